@@ -1,0 +1,28 @@
+# qwerl_add_test(<name> SOURCES ... [LIBS ...] [WIDGETS] [LABELS ...])
+#
+# Engine tests link GoogleTest's own main. WIDGETS tests link qwerl_testsupport, whose main makes a
+# QApplication on the offscreen platform with a private XDG_CONFIG_HOME, so no test touches the
+# user's settings or needs a display.
+function(qwerl_add_test name)
+    cmake_parse_arguments(ARG "WIDGETS" "" "SOURCES;LIBS;LABELS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+    if(ARG_WIDGETS)
+        target_link_libraries(${name} PRIVATE qwerl_testsupport)
+        set(env "QT_QPA_PLATFORM=offscreen")
+    else()
+        target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main)
+        set(env "")
+    endif()
+    set(labels ${ARG_LABELS})
+    if(ARG_WIDGETS)
+        list(APPEND labels widgets)
+    else()
+        list(APPEND labels unit)
+    endif()
+    gtest_discover_tests(${name}
+        NO_PRETTY_VALUES
+        DISCOVERY_TIMEOUT 60
+        DISCOVERY_MODE PRE_TEST
+        PROPERTIES ENVIRONMENT "${env}" LABELS "${labels}" TIMEOUT 120)
+endfunction()

@@ -1,0 +1,192 @@
+#include "numberpattern.h"
+
+#include "decimaldigits.h"
+#include "decimalround.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace qwerl {
+namespace {
+
+struct Section {
+    std::string prefix;       // literal text before the number
+    std::string suffix;       // literal text after it
+    std::string intPlaces;    // "0" and "#" before the point (or the mantissa's)
+    std::string decPlaces;    // "0" and "#" after the point
+    bool point = false;
+    bool grouping = false;
+    bool scientific = false;
+    bool exponentPlus = false; // "E+": the sign is always written
+    int exponentDigits = 0;
+    char exponentLetter = 'E';
+};
+
+std::vector<std::string> SplitSections(std::string_view pattern)
+{
+    std::vector<std::string> sections(1);
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        const char c = pattern[i];
+        if (c == '\\' && i + 1 < pattern.size()) {
+            sections.back() += c;
+            sections.back() += pattern[++i];
+        } else if (c == ';') {
+            sections.emplace_back();
+        } else {
+            sections.back() += c;
+        }
+    }
+    return sections;
+}
+
+Section Parse(std::string_view text)
+{
+    Section s;
+    bool seenPlace = false;
+    bool afterPoint = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\\' && i + 1 < text.size()) {
+            (seenPlace ? s.suffix : s.prefix) += text[++i];
+        } else if ((c == '0' || c == '#') && !s.scientific) {
+            seenPlace = true;
+            (afterPoint ? s.decPlaces : s.intPlaces) += c;
+        } else if (c == '.' && !afterPoint && !s.scientific) {
+            seenPlace = true;
+            afterPoint = true;
+            s.point = true;
+        } else if (c == ',' && seenPlace && !afterPoint && !s.scientific) {
+            s.grouping = true;
+        } else if ((c == 'E' || c == 'e') && seenPlace && !s.scientific && i + 1 < text.size()
+                   && (text[i + 1] == '+' || text[i + 1] == '-')) {
+            s.scientific = true;
+            s.exponentLetter = c;
+            s.exponentPlus = text[i + 1] == '+';
+            ++i;
+            while (i + 1 < text.size() && text[i + 1] == '0') {
+                ++s.exponentDigits;
+                ++i;
+            }
+        } else {
+            (seenPlace ? s.suffix : s.prefix) += c;
+        }
+    }
+    return s;
+}
+
+int MinimumDecimals(const std::string& places)
+{
+    const std::size_t last = places.find_last_of('0');
+    return last == std::string::npos ? 0 : static_cast<int>(last) + 1;
+}
+
+std::string Group(const std::string& digits)
+{
+    std::string out;
+    const int n = static_cast<int>(digits.size());
+    for (int i = 0; i < n; ++i) {
+        if (i > 0 && (n - i) % 3 == 0)
+            out += ',';
+        out += digits[i];
+    }
+    return out;
+}
+
+// Formats magnitude (>= 0, already rounded to 15 digits); sets allZero when no shown digit is 1-9.
+std::string FormatMagnitude(double magnitude, const Section& s, bool& allZero)
+{
+    detail::DecimalDigits d = detail::ToDecimalDigits(magnitude, 15);
+    const int maxDec = static_cast<int>(s.decPlaces.size());
+    const int minDec = MinimumDecimals(s.decPlaces);
+    const int minInt = static_cast<int>(std::count(s.intPlaces.begin(), s.intPlaces.end(), '0'));
+    std::string intPart;
+    std::string decPart;
+    std::string exponentText;
+    if (s.scientific) {
+        const int mantissaInt = std::max<int>(1, static_cast<int>(s.intPlaces.size()));
+        detail::RoundDigits(d, mantissaInt + maxDec);
+        int exponent = d.digits == "0" ? 0 : d.exponent - (mantissaInt - 1);
+        std::string digits = d.digits;
+        if (digits == "0")
+            digits.clear();
+        digits.resize(static_cast<std::size_t>(mantissaInt + maxDec), '0');
+        intPart = digits.substr(0, mantissaInt);
+        decPart = digits.substr(mantissaInt);
+        exponentText += s.exponentLetter;
+        if (exponent < 0)
+            exponentText += '-';
+        else if (s.exponentPlus)
+            exponentText += '+';
+        std::string e = std::to_string(exponent < 0 ? -exponent : exponent);
+        if (static_cast<int>(e.size()) < s.exponentDigits)
+            e.insert(0, static_cast<std::size_t>(s.exponentDigits) - e.size(), '0');
+        exponentText += e;
+    } else {
+        // Keep the digits down to the last decimal place shown.
+        detail::RoundDigits(d, d.exponent + 1 + maxDec);
+        if (d.digits != "0") {
+            const int n = static_cast<int>(d.digits.size());
+            const int intCount = d.exponent + 1; // digits before the point
+            if (intCount > 0) {
+                intPart = d.digits.substr(0, std::min(n, intCount));
+                if (n < intCount)
+                    intPart.append(static_cast<std::size_t>(intCount - n), '0');
+                if (n > intCount)
+                    decPart = d.digits.substr(intCount);
+            } else {
+                decPart.assign(static_cast<std::size_t>(-intCount), '0');
+                decPart += d.digits;
+            }
+        }
+        decPart.resize(static_cast<std::size_t>(maxDec), '0');
+    }
+    while (static_cast<int>(decPart.size()) > minDec && decPart.back() == '0')
+        decPart.pop_back();
+    if (static_cast<int>(intPart.size()) < minInt)
+        intPart.insert(0, static_cast<std::size_t>(minInt) - intPart.size(), '0');
+    allZero = intPart.find_first_of("123456789") == std::string::npos
+              && decPart.find_first_of("123456789") == std::string::npos;
+    std::string out = s.prefix;
+    out += s.grouping ? Group(intPart) : intPart;
+    if (s.point)
+        out += '.';
+    out += decPart;
+    out += exponentText;
+    out += s.suffix;
+    return out;
+}
+
+} // namespace
+
+std::string FormatPattern(double value, std::string_view pattern)
+{
+    if (!std::isfinite(value))
+        return "";
+    std::string expanded(pattern);
+    {
+        std::string lower(pattern);
+        std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+        if (lower == "standard")
+            expanded = "#,##0.00";
+    }
+    const std::vector<std::string> sections = SplitSections(expanded);
+    const double v = RoundToSignificant(value, 15);
+    const Section positive = Parse(sections[0]);
+    bool allZero = false;
+    const std::string plain = FormatMagnitude(std::fabs(v), positive, allZero);
+    if (allZero && sections.size() >= 3 && !sections[2].empty()) {
+        bool unused = false;
+        return FormatMagnitude(0.0, Parse(sections[2]), unused);
+    }
+    if (v < 0 && !allZero) {
+        if (sections.size() >= 2 && !sections[1].empty()) {
+            bool unused = false;
+            return FormatMagnitude(-v, Parse(sections[1]), unused);
+        }
+        return "-" + plain;
+    }
+    return plain;
+}
+
+} // namespace qwerl

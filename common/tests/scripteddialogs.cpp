@@ -1,0 +1,73 @@
+#include "scripteddialogs.h"
+
+#include <QDialog>
+
+#include <gtest/gtest.h>
+
+namespace qwerl {
+
+ScriptedDialogs::~ScriptedDialogs()
+{
+    EXPECT_TRUE(textAnswers.empty()) << "prompt answers left unused";
+    EXPECT_TRUE(fontAnswers.empty()) << "font dialog answers left unused";
+    EXPECT_TRUE(saveAnswers.empty()) << "save dialog answers left unused";
+    EXPECT_TRUE(modalAnswers.empty()) << "modal dialog answers left unused";
+}
+
+void ScriptedDialogs::showMessage(QWidget*, const QString& title, const QString& text, QMessageBox::Icon icon)
+{
+    messages.push_back({title, text, icon});
+    if (onMessage)
+        onMessage(messages.back());
+}
+
+QString ScriptedDialogs::askText(QWidget*, const QString& title, const QString& prompt)
+{
+    prompts.push_back({title, prompt});
+    if (textAnswers.empty()) {
+        ADD_FAILURE() << "unexpected input prompt: " << prompt.toStdString();
+        return {};
+    }
+    QString answer = textAnswers.front();
+    textAnswers.pop_front();
+    return answer;
+}
+
+std::optional<QFont> ScriptedDialogs::chooseFont(QWidget*, const QFont& initial)
+{
+    fontRequests.push_back(initial);
+    if (fontAnswers.empty()) {
+        ADD_FAILURE() << "unexpected font dialog";
+        return std::nullopt;
+    }
+    std::optional<QFont> answer = fontAnswers.front();
+    fontAnswers.pop_front();
+    return answer;
+}
+
+std::optional<QString> ScriptedDialogs::chooseSaveFile(QWidget*, const SaveFileRequest& request)
+{
+    saveRequests.push_back(request);
+    if (saveAnswers.empty()) {
+        ADD_FAILURE() << "unexpected save dialog";
+        return std::nullopt;
+    }
+    std::optional<QString> answer = saveAnswers.front();
+    saveAnswers.pop_front();
+    return answer;
+}
+
+int ScriptedDialogs::runModal(QDialog* dialog)
+{
+    if (modalAnswers.empty()) {
+        ADD_FAILURE() << "unexpected modal dialog " << dialog->objectName().toStdString();
+        return QDialog::Rejected;
+    }
+    std::function<int(QDialog*)> answer = modalAnswers.front();
+    modalAnswers.pop_front();
+    const int result = answer(dialog);
+    dialog->setResult(result);
+    return result;
+}
+
+} // namespace qwerl

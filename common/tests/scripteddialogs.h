@@ -1,0 +1,51 @@
+#pragma once
+
+// Answers the program's modal dialogs in widget tests. Each kind of dialog takes its answers from a
+// queue the test fills beforehand; a dialog that nobody expected fails the test (and is answered
+// as cancelled) instead of blocking it. Every message shown is recorded.
+#include "ui/dialogs.h"
+
+#include <QFont>
+
+#include <deque>
+#include <functional>
+#include <vector>
+
+namespace qwerl {
+
+class ScriptedDialogs final : public Dialogs {
+public:
+    struct Message {
+        QString title;
+        QString text;
+        QMessageBox::Icon icon;
+    };
+    struct Prompt {
+        QString title;
+        QString prompt;
+    };
+
+    std::vector<Message> messages;
+    std::vector<Prompt> prompts;
+    std::vector<QFont> fontRequests;
+    std::vector<SaveFileRequest> saveRequests;
+
+    std::deque<QString> textAnswers;
+    std::deque<std::optional<QFont>> fontAnswers;
+    std::deque<std::optional<QString>> saveAnswers;
+    // Each answer may work the dialog's controls, then returns its result code.
+    std::deque<std::function<int(QDialog*)>> modalAnswers;
+    // Called while a message box would be open (for example to check what the window does then).
+    std::function<void(const Message&)> onMessage;
+
+    ~ScriptedDialogs() override;
+
+    void showMessage(QWidget* parent, const QString& title, const QString& text,
+                     QMessageBox::Icon icon) override;
+    QString askText(QWidget* parent, const QString& title, const QString& prompt) override;
+    std::optional<QFont> chooseFont(QWidget* parent, const QFont& initial) override;
+    std::optional<QString> chooseSaveFile(QWidget* parent, const SaveFileRequest& request) override;
+    int runModal(QDialog* dialog) override;
+};
+
+} // namespace qwerl

@@ -1,0 +1,50 @@
+#pragma once
+
+// Every modal thing a window shows goes through this interface. The program passes QtDialogs,
+// which shows the real Qt dialogs; tests pass scripted answers, so no test ever blocks on a dialog.
+#include <QMessageBox>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class QDialog;
+class QFont;
+class QWidget;
+
+namespace qwerl {
+
+struct SaveFileRequest {
+    QString title;           // "Save Tape As"
+    QString proposedPath;    // file name, or a full path, shown in the name field
+    QStringList filters;     // Qt filter strings, "Tape Files (*.tap)", ...
+    QString defaultSuffix;   // added when the typed name has none ("TAP")
+};
+
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+    // A message box with one OK button.
+    virtual void showMessage(QWidget* parent, const QString& title, const QString& text,
+                             QMessageBox::Icon icon) = 0;
+    // An input prompt; "" when cancelled.
+    virtual QString askText(QWidget* parent, const QString& title, const QString& prompt) = 0;
+    // The font dialog; nothing when cancelled.
+    virtual std::optional<QFont> chooseFont(QWidget* parent, const QFont& initial) = 0;
+    // The Save As dialog (it asks before replacing a file); nothing when cancelled.
+    virtual std::optional<QString> chooseSaveFile(QWidget* parent, const SaveFileRequest& request) = 0;
+    // Runs one of the program's own dialogs modally and returns its result code (QDialog::exec()).
+    virtual int runModal(QDialog* dialog) = 0;
+};
+
+class QtDialogs final : public Dialogs {
+public:
+    void showMessage(QWidget* parent, const QString& title, const QString& text,
+                     QMessageBox::Icon icon) override;
+    QString askText(QWidget* parent, const QString& title, const QString& prompt) override;
+    std::optional<QFont> chooseFont(QWidget* parent, const QFont& initial) override;
+    std::optional<QString> chooseSaveFile(QWidget* parent, const SaveFileRequest& request) override;
+    int runModal(QDialog* dialog) override;
+};
+
+} // namespace qwerl

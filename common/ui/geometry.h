@@ -1,0 +1,19 @@
+#pragma once
+
+// Layout tables give twips; widgets take device-independent pixels.
+#include "twips.h"
+
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
+namespace qwerl {
+
+inline QRect TwipsRect(int left, int top, int width, int height)
+{
+    return {TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(height)};
+}
+inline QSize TwipsSize(int width, int height) { return {TwipsToPixels(width), TwipsToPixels(height)}; }
+inline QPoint TwipsPoint(int left, int top) { return {TwipsToPixels(left), TwipsToPixels(top)}; }
+
+} // namespace qwerl

@@ -1,0 +1,116 @@
+#include "valuedrag.h"
+
+#include <QApplication>
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QWidget>
+
+namespace qwerl {
+
+QMimeData* MakeValueMimeData(const QString& value)
+{
+    auto* mime = new QMimeData;
+    mime->setData(QString::fromLatin1(ValueMimeType), value.toUtf8());
+    return mime;
+}
+
+std::optional<QString> ValueFromMimeData(const QMimeData* mime)
+{
+    const QString type = QString::fromLatin1(ValueMimeType);
+    if (mime == nullptr || !mime->hasFormat(type))
+        return std::nullopt;
+    return QString::fromUtf8(mime->data(type));
+}
+
+RightButtonDrag::RightButtonDrag(QWidget* source, std::function<QString()> value, QPixmap icon)
+    : QObject(source), m_value(std::move(value)), m_icon(std::move(icon))
+{
+    source->installEventFilter(this);
+}
+
+bool RightButtonDrag::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() != Qt::RightButton)
+            return false;
+        m_pressPos = mouse->position().toPoint();
+        return true;
+    }
+    case QEvent::MouseMove: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (!m_pressPos || !(mouse->buttons() & Qt::RightButton))
+            return false;
+        if ((mouse->position().toPoint() - *m_pressPos).manhattanLength() < QApplication::startDragDistance())
+            return true;
+        m_pressPos.reset();
+        auto* drag = new QDrag(watched);
+        drag->setMimeData(MakeValueMimeData(m_value()));
+        if (!m_icon.isNull()) {
+            drag->setPixmap(m_icon);
+            drag->setHotSpot(QPoint(m_icon.width() / 2, m_icon.height() / 2));
+        }
+        // A copy, so that a drop in another top-level window is not taken as a move under X11.
+        drag->exec(Qt::CopyAction, Qt::CopyAction);
+        return true;
+    }
+    case QEvent::MouseButtonRelease: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() != Qt::RightButton)
+            return false;
+        m_pressPos.reset();
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+ValueDropTarget::ValueDropTarget(QWidget* target, std::function<void(const QString&)> onDrop)
+    : QObject(target), m_onDrop(std::move(onDrop))
+{
+    target->setAcceptDrops(true);
+    target->installEventFilter(this);
+}
+
+bool ValueDropTarget::eventFilter(QObject*, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        auto* drag = static_cast<QDragMoveEvent*>(event);
+        // source() is null for drags from other programs.
+        if (drag->source() != nullptr && ValueFromMimeData(drag->mimeData())) {
+            drag->setDropAction(Qt::CopyAction);
+            drag->accept();
+        } else {
+            drag->ignore();
+        }
+        return true;
+    }
+    case QEvent::DragLeave:
+        return true;
+    case QEvent::Drop: {
+        auto* drop = static_cast<QDropEvent*>(event);
+        const std::optional<QString> value = ValueFromMimeData(drop->mimeData());
+        if (drop->source() == nullptr || !value) {
+            drop->ignore();
+            return true;
+        }
+        drop->setDropAction(Qt::CopyAction);
+        drop->accept();
+        m_onDrop(*value);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+} // namespace qwerl

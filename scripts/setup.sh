@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Shared set-up of run.sh and test.sh: install what is missing, configure once, build incrementally.
+# Usage: scripts/setup.sh BUILD_DIR [deps-file ...] [-- extra cmake arguments]
+set -euo pipefail
+top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build=$1
+shift
+lists=()
+while [ $# -gt 0 ] && [ "$1" != "--" ]; do lists+=("$1"); shift; done
+[ "${1:-}" = "--" ] && shift
+cmake_args=("$@")
+
+missing=()
+for list in "${lists[@]}"; do
+    while read -r pkg; do
+        case "$pkg" in ''|'#'*) continue ;; esac
+        status=$(dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null || true)
+        [ "$status" = "install ok installed" ] || missing+=("$pkg")
+    done < "$list"
+done
+if [ ${#missing[@]} -gt 0 ]; then
+    if [ "$(id -u)" -eq 0 ]; then
+        echo "Installing: ${missing[*]}"
+        export DEBIAN_FRONTEND=noninteractive
+        apt-get update -qq
+        apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    else
+        echo "Missing packages. Install them with:"
+        echo "  sudo apt-get install --no-install-recommends ${missing[*]}"
+        exit 1
+    fi
+fi
+
+if [ ! -f "$build/CMakeCache.txt" ]; then
+    cmake -S "$top" -B "$build" -G Ninja "${cmake_args[@]}"
+fi
+cmake --build "$build" --parallel "$(nproc)"
