@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Long fuzzing runs with clang and libFuzzer, into build-fuzz/.
+#   scripts/fuzz.sh [seconds per target, default 60] [target name ...]
+# New inputs that raise coverage go to build-fuzz/corpus/<name>; crashes to build-fuzz/crashes/.
+# Add a crashing input to fuzz/corpus/<name>/ once it is fixed, so every ./test.sh replays it.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+seconds=${1:-60}
+shift || true
+build=$top/build-fuzz
+for pkg in clang libclang-rt-14-dev; do
+    if [ "$(dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null)" != "install ok installed" ]; then
+        if [ "$(id -u)" -eq 0 ]; then
+            apt-get update -qq && apt-get install -y -qq --no-install-recommends clang libclang-rt-14-dev
+        else
+            echo "sudo apt-get install --no-install-recommends clang libclang-rt-14-dev"; exit 1
+        fi
+    fi
+done
+"$top/scripts/setup.sh" "$build" "$top/scripts/deps-build.txt" -- \
+    -DCMAKE_CXX_COMPILER=clang++ -DQWERL_FUZZ=ON -DQWERL_BENCHMARKS=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    >/dev/null 2>&1 || true
+targets=("$@")
+if [ ${#targets[@]} -eq 0 ]; then
+    mapfile -t targets < <(sed -n 's/^qwerl_add_fuzz(\([a-z_]*\).*/\1/p' "$top/fuzz/CMakeLists.txt")
+fi
+mkdir -p "$build/crashes"
+for name in "${targets[@]}"; do
+    cmake --build "$build" --target "${name}_fuzzer" >/dev/null
+    corpus=${name#fuzz_}
+    mkdir -p "$build/corpus/$corpus"
+    echo "== $name for ${seconds}s"
+    "$build/fuzz/${name}_fuzzer" -max_total_time="$seconds" -artifact_prefix="$build/crashes/${corpus}-" \
+        -print_final_stats=1 "$build/corpus/$corpus" "$top/fuzz/corpus/$corpus" 2>&1 | tail -n 12
+done
