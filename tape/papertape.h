@@ -1,0 +1,85 @@
+#pragma once
+
+// The paper tape: rows of (number cell, mark cell), printed at the bottom, lost from the top once
+// TapeLength rows are held, like the roll of an adding machine. It never reads its rows back into
+// a calculation. Printing and dropping a row cost O(1) however long the tape is.
+//
+// Change tracking for a view (an item model) that follows the tape in batches: remember
+// rowsRemovedFromTop(), rowCount(), markChanges() and resetGeneration() after each sync. Next time:
+//   - resetGeneration() changed: reset the whole view;
+//   - otherwise remove min(rowsRemovedFromTop() - old removed, old row count) rows from the top,
+//     then insert the rows beyond the ones that survived at the bottom;
+//   - if markChanges() moved and the old last row survived, its mark cell changed (only the last
+//     row's mark is ever rewritten, so no older surviving row can have changed).
+// The counters only grow; rowsRemovedFromTop() + rowCount() - rowsAppended() stays constant
+// between resets.
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+
+namespace qwerl {
+
+struct TapeRow {
+    std::string numberCell; // the number as displayed, "Overflow", "Clear", " " or "" (advanced paper)
+    std::string markCell;   // " " followed by the mark, or "" on advanced paper
+};
+
+class PaperTape {
+public:
+    static constexpr int MinTapeLength = 40;
+    static constexpr int MaxTapeLength = 1000;
+    static constexpr int DefaultTapeLength = 255;
+
+    // Lengths from outside (a hand-edited settings file) are pulled into MinTapeLength..MaxTapeLength.
+    static int ClampTapeLength(int length);
+
+    explicit PaperTape(int tapeLength = DefaultTapeLength, int tapeVisibleRows = 1);
+
+    // Prints one row: "" is printed as "0", the mark cell is " " + mark. Drops the oldest rows first
+    // so that, with the new row, at most TapeLength rows remain.
+    void AddTapeLine(std::string_view numberText, std::string_view mark);
+    // Appends a row with both cells empty; drops nothing.
+    void AdvancePaper();
+    // Rewrites the last row's mark cell with markCell as given (leading space included).
+    void ReplaceLastTapeMark(std::string_view markCell);
+    // A fresh tape: one empty row followed by TapeVisibleRows empty rows, so the first printed row
+    // appears at the bottom of the visible area.
+    void reset();
+
+    int TapeLength() const { return m_tapeLength; }
+    // Clamps, then drops the oldest rows at once until no more than TapeLength remain.
+    void SetTapeLength(int length);
+    int TapeVisibleRows() const { return m_tapeVisibleRows; }
+    void SetTapeVisibleRows(int rows);
+
+    int rowCount() const { return static_cast<int>(m_rows.size()); }
+    const TapeRow& row(int index) const { return m_rows[static_cast<std::size_t>(index)]; }
+    // The row the view scrolls to the top after a change: the newest row is the bottom visible one.
+    int firstVisibleRow() const;
+
+    // The text of rows r1..r2 (any order; clamped to the tape), or of the whole tape when r1 == r2:
+    // from the first row of the range whose number cell is not empty, one line per row of
+    // number cell, tab, mark cell, CR LF. "" when the range holds no printed row.
+    std::string GetTapeText(int r1, int r2) const;
+    std::string GetTapeText() const { return GetTapeText(0, 0); }
+
+    std::uint64_t rowsRemovedFromTop() const { return m_rowsRemoved; }
+    std::uint64_t rowsAppended() const { return m_rowsAppended; }
+    std::uint64_t markChanges() const { return m_markChanges; }
+    std::uint64_t resetGeneration() const { return m_resetGeneration; }
+
+private:
+    void appendRow(std::string_view numberCell, std::string_view markCell);
+    void dropOldestWhileAtLeast(std::size_t rows);
+
+    std::deque<TapeRow> m_rows;
+    int m_tapeLength;
+    int m_tapeVisibleRows;
+    std::uint64_t m_rowsRemoved = 0;
+    std::uint64_t m_rowsAppended = 0;
+    std::uint64_t m_markChanges = 0;
+    std::uint64_t m_resetGeneration = 0;
+};
+
+} // namespace qwerl

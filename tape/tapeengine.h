@@ -1,0 +1,208 @@
+#pragma once
+
+// The tape calculator: an adding machine with one pending two-operand operator, a memory register,
+// percent, square root, reciprocal and power, printing every operand, operator and total on its
+// paper tape. The window feeds it keys (keypad index, typed character or virtual key) and paste
+// text, then redraws from its state: display caption, highlighted operator buttons, memory
+// indicator, the button shown pressed, and the tape.
+//
+// Guarantees: the display never shows "inf" or "nan"; every arithmetic failure (overflow, division
+// by zero, a power with no real result, the root of a negative number, the reciprocal of zero, an
+// overflowing memory sum or percentage, a typed number beyond the double range) enters the error
+// state, which shows "Overflow" and accepts only C and CE. Keys that make no sense at the moment
+// change nothing and add one to beepCount(); the window turns that into the system beep.
+// No Qt, no files, no timers: the window runs the 300 ms timer and calls Timer1_Timer.
+#include "papertape.h"
+#include "tapelayout.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace qwerl {
+
+// Keypad indexes (TCButton 0..28); 0 to 9 are the digits.
+inline constexpr int BTN_POINT = 10;
+inline constexpr int BTN_SQRT = 11;
+inline constexpr int BTN_PERCENT = 12;
+inline constexpr int BTN_RECIP = 13;
+inline constexpr int BTN_EQUALS = 14;
+inline constexpr int BTN_MPLUS = 15;
+inline constexpr int BTN_MSTORE = 16;
+inline constexpr int BTN_MRECALL = 17;
+inline constexpr int BTN_MCLEAR = 18;
+inline constexpr int BTN_CLEAR = 19;
+inline constexpr int BTN_CLEARENTRY = 20;
+inline constexpr int BTN_BACKSPACE = 21;
+inline constexpr int BTN_SIGN = 22;
+inline constexpr int BTN_ADVANCE = 23;
+inline constexpr int BTN_ADD = 24;
+inline constexpr int BTN_SUB = 25;
+inline constexpr int BTN_MUL = 26;
+inline constexpr int BTN_DIV = 27;
+inline constexpr int BTN_POW = 28;
+inline constexpr int KeyCount = 29;
+
+inline constexpr int STATE_READY = 0;    // ready, typing a first number
+inline constexpr int STATE_OPERATOR = 1; // an operator key was just pressed
+inline constexpr int STATE_SECOND = 2;   // typing the second operand
+inline constexpr int STATE_RESULT = 3;   // a total, root, reciprocal or percent is shown
+inline constexpr int STATE_ERROR = 4;    // "Overflow" is shown
+
+inline constexpr int OP_NONE = 0;
+inline constexpr int OP_ADD = 1;
+inline constexpr int OP_SUB = 2;
+inline constexpr int OP_MUL = 3;
+inline constexpr int OP_DIV = 4;
+inline constexpr int OP_POW = 5;
+
+inline constexpr int SYNC_FROM_ENTRY = 0; // EntryText was edited; CurrentValue follows from it
+inline constexpr int SYNC_FROM_VALUE = 1; // CurrentValue was computed; EntryText follows from it
+inline constexpr int SYNC_DONE = 2;
+
+// Virtual key codes Form_KeyDown understands (the window maps its toolkit's keys to these).
+inline constexpr int VK_RETURN = 0x0D;
+inline constexpr int VK_SPACE = 0x20;
+inline constexpr int VK_DELETE = 0x2E;
+inline constexpr int VK_F2 = 0x71;
+inline constexpr int VK_F3 = 0x72;
+inline constexpr int VK_F4 = 0x73;
+inline constexpr int VK_F5 = 0x74;
+inline constexpr int VK_F6 = 0x75;
+inline constexpr int VK_F7 = 0x76;
+inline constexpr int VK_F8 = 0x77;
+inline constexpr int VK_F9 = 0x78;
+
+// PasteAddWhere: what an other character of pasted text does.
+inline constexpr int PASTE_ADD_NONE = 0;        // ignored
+inline constexpr int PASTE_ADD_AFTER_NUMBER = 1; // each one presses the chosen operator
+inline constexpr int PASTE_ADD_AFTER_LINE = 2;   // each line end (CR LF, CR or LF) presses it once
+
+// "+", "-", "*", "/", "^" for OP_ADD..OP_POW; "" for anything else.
+std::string OperatorSymbol(int op);
+
+// The keypad index a typed character reaches, or -1 (Enter is character 13, Esc 27, Backspace 8).
+int KeyForCharacter(int keyAscii);
+// The keypad index a virtual key reaches (Delete, F2..F9), or -1.
+int KeyForVirtualKey(int keyCode);
+
+class TapeEngine {
+public:
+    static constexpr int DefaultTapeCharsAcross = 39;
+
+    explicit TapeEngine(int tapeLength = PaperTape::DefaultTapeLength);
+
+    // A keypad click (key index 0..28; others are ignored). No press feedback.
+    void DispatchKey(int key);
+    // A typed character (also each character of a paste). Releases the button shown pressed, then,
+    // if the character maps to a key, shows that button pressed and dispatches it. Returns the key
+    // index pressed or -1. The window calls it only for keys that produce a character.
+    int Form_KeyPress(int keyAscii);
+    // A key going down. Releases the button shown pressed; Delete and F2..F9 press and dispatch
+    // their key. Returns true for Enter and Space, which the focused control must not see (Enter
+    // then arrives as character 13 through Form_KeyPress).
+    bool Form_KeyDown(int keyCode);
+    // The 300 ms press feedback ended: no button is shown pressed any more.
+    void Timer1_Timer();
+    // The keypad button shown pressed because of a keyboard key, or -1. A key event that leaves
+    // it >= 0 has just pressed that button: the window shows it down, focuses it, starts the timer.
+    int PressedButton() const { return m_pressedButton; }
+
+    // Types text as if each character were typed: digits, ".", "%", "=", "+", "-", "*", "/", "^"
+    // pass on ("-" is always subtract, never a sign), commas are ignored, and every other character
+    // follows pasteAddWhere (PASTE_ADD_*), pressing the operator pasteAddWhat (0..3: "+", "-", "*",
+    // "/"). Out-of-range options are pulled into range. The text is UTF-8; a multi-byte character
+    // counts once.
+    void paste(std::string_view text, int pasteAddWhere, int pasteAddWhat);
+
+    // "" until the first key and after newTape(); "Overflow" in the error state.
+    const std::string& displayCaption() const;
+    bool isOverflowShown() const { return m_calcState == STATE_ERROR; }
+    int CalcState() const { return m_calcState; }
+    int PendingOp() const { return m_pendingOp; }
+    int DisplaySync() const { return m_displaySync; }
+    const std::string& EntryText() const { return m_entryText; }
+    double CurrentValue() const { return m_currentValue; }
+    double Accumulator() const { return m_accumulator; }
+    double MemoryValue() const { return m_memoryValue; }
+    // Operator buttons 24..28 whose caption is white; false for any other index.
+    bool isOperatorHighlighted(int key) const;
+    bool memoryIndicatorVisible() const { return m_memoryVisible; }
+    // How many beeps were asked for since the engine was made; only grows.
+    std::uint64_t beepCount() const { return m_beeps; }
+
+    // 0 floating point, 1 fixed 2 decimals, 2 fixed 4 decimals; others are pulled into range.
+    // Changes nothing on the display by itself: call reformatDisplay() afterwards.
+    int NumberFormatMode() const { return m_numberFormatMode; }
+    void SetNumberFormatMode(int mode);
+    // Shows CurrentValue in the current format; "Overflow" stays while it is shown.
+    void reformatDisplay();
+
+    // The text for the display and the tape: the number in the current format, cut or switched to
+    // scientific when wider than the tape's number column, "-0." style while a negative number is
+    // being typed.
+    std::string FormatDisplayNumber(double value) const;
+
+    // The tape font's layout: TapeCharsAcross and the scientific pattern for the display, and the
+    // visible rows of the tape (which scrolls its newest row into view).
+    void applyLayout(const TapeLayout& layout);
+    int TapeCharsAcross() const { return m_tapeCharsAcross; }
+    void SetTapeCharsAcross(int chars);
+
+    // File > New tape: the tape of a fresh load, an empty display, no pending operation, entry and
+    // accumulator cleared; the memory and its indicator stay.
+    void newTape();
+
+    PaperTape& tape() { return m_tape; }
+    const PaperTape& tape() const { return m_tape; }
+
+private:
+    void HandleKeyReady(int key);
+    void HandleKeyOperator(int key);
+    void HandleKeySecond(int key);
+    void HandleKeyResult(int key);
+    void HandleKeyError(int key);
+    void ProcessKey(int key);
+    void ComputePending();
+    void RefreshDisplay();
+    void ResetOperatorHighlight();
+    void highlight(int key);
+    void startNewEntry(int key);
+    void takeFirstOperand();
+    void applyUnary(int key);
+    void totalLines();
+    void enterErrorState();
+    void beep() { ++m_beeps; }
+    void setCaptionValue(double value);
+    void materializeCaption() const;
+    std::string formatCaption(double value, bool negativeEntry) const;
+
+    PaperTape m_tape;
+    double m_currentValue = 0;
+    double m_accumulator = 0;
+    double m_memoryValue = 0;
+    std::string m_entryText;
+    int m_calcState = STATE_READY;
+    int m_pendingOp = OP_NONE;
+    int m_displaySync = SYNC_DONE;
+    int m_pressedButton = -1;
+    // A computed root or reciprocal stands as the second operand: the next digit replaces it.
+    bool m_secondIsComputed = false;
+    std::array<bool, 5> m_highlighted{};
+    bool m_memoryVisible = false;
+    std::uint64_t m_beeps = 0;
+    int m_numberFormatMode = 0;
+    int m_tapeCharsAcross = DefaultTapeCharsAcross;
+    std::string m_scientificPattern;
+
+    // The caption is formatted only when someone reads it (a tape line, the window), so a long
+    // paste of digits does not format every intermediate entry. Value and the sign of the entry
+    // at the moment of the refresh are kept until then.
+    mutable std::string m_caption;
+    mutable bool m_captionPending = false;
+    double m_captionValue = 0;
+    bool m_captionNegativeEntry = false;
+};
+
+} // namespace qwerl
