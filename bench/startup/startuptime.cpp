@@ -4,7 +4,7 @@
 // program's windows are children of the root window.
 //
 //   startuptime TITLE QUIET_MS TIMEOUT_MS command [args...]
-// prints "mapped_ms painted_ms" and ends the program with SIGTERM. TITLE "*" takes the first
+// prints "mapped_ms painted_ms peak_rss_kib" and ends the program with SIGTERM. TITLE "*" takes the first
 // window larger than 50 x 50 pixels, for programs whose title is not known beforehand.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -52,6 +52,23 @@ std::string Title(Display* display, Window window)
         }
     }
     return title;
+}
+
+// The child's peak resident set so far (VmHWM), 0 when it cannot be read.
+long PeakRssKib(pid_t pid)
+{
+    const std::string path = "/proc/" + std::to_string(pid) + "/status";
+    FILE* file = std::fopen(path.c_str(), "r");
+    if (file == nullptr)
+        return 0;
+    char line[256];
+    long kib = 0;
+    while (std::fgets(line, sizeof line, file) != nullptr) {
+        if (std::strncmp(line, "VmHWM:", 6) == 0)
+            kib = std::atol(line + 6);
+    }
+    std::fclose(file);
+    return kib;
 }
 
 bool Matches(Display* display, Window window, const std::string& wanted)
@@ -125,7 +142,7 @@ int main(int argc, char** argv)
         timeval tv{0, 5000};
         select(fd + 1, &set, nullptr, nullptr, &tv);
     }
-    std::printf("%.1f %.1f\n", Ms(start, mapped), Ms(start, lastDamage));
+    std::printf("%.1f %.1f %ld\n", Ms(start, mapped), Ms(start, lastDamage), PeakRssKib(child));
     kill(child, SIGTERM);
     waitpid(child, nullptr, 0);
     XCloseDisplay(display);
