@@ -79,6 +79,15 @@ ValueDropTarget::ValueDropTarget(QWidget* target, std::function<void(const QStri
     target->installEventFilter(this);
 }
 
+bool ValueDropTarget::takeDrop(const QMimeData* mime)
+{
+    const std::optional<QString> value = ValueFromMimeData(mime);
+    if (!value)
+        return false;
+    m_onDrop(*value);
+    return true;
+}
+
 bool ValueDropTarget::eventFilter(QObject*, QEvent* event)
 {
     switch (event->type()) {
@@ -98,14 +107,13 @@ bool ValueDropTarget::eventFilter(QObject*, QEvent* event)
         return true;
     case QEvent::Drop: {
         auto* drop = static_cast<QDropEvent*>(event);
-        const std::optional<QString> value = ValueFromMimeData(drop->mimeData());
-        if (drop->source() == nullptr || !value) {
+        if (drop->source() == nullptr || !ValueFromMimeData(drop->mimeData())) {
             drop->ignore();
             return true;
         }
         drop->setDropAction(Qt::CopyAction);
         drop->accept();
-        m_onDrop(*value);
+        takeDrop(drop->mimeData());
         return true;
     }
     default:
