@@ -70,7 +70,6 @@ public:
     std::uint64_t resetGeneration() const { return m_resetGeneration; }
 
 private:
-    void appendRow(std::string_view numberCell, std::string_view markCell);
     void dropOldestWhileAtLeast(std::size_t rows);
 
     std::deque<TapeRow> m_rows;

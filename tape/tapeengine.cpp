@@ -1,0 +1,584 @@
+#include "tapeengine.h"
+
+#include "decimalround.h"
+#include "numberpattern.h"
+#include "numbertext.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace qwerl {
+namespace {
+
+constexpr std::string_view DisplayFormats[] = {"#,,0.###############", "Standard", "#,,0.0000"};
+constexpr std::string_view OverflowText = "Overflow";
+constexpr char PasteOperators[] = {'+', '-', '*', '/'};
+
+// A double is settled by the first 1100 characters of a typed number (sign, up to ~330 leading
+// zeros, then the ~770 digits that can still decide a rounding), so an entry longer than that
+// keeps its value and its text stops growing; this keeps a pasted megabyte of digits linear.
+constexpr std::size_t LongestUsefulEntry = 1100;
+
+bool IsDigitKey(int key) { return key >= 0 && key <= 9; }
+bool IsOperatorKey(int key) { return key >= BTN_ADD && key <= BTN_POW; }
+bool StartsEntry(int key)
+{
+    return IsDigitKey(key) || key == BTN_POINT || key == BTN_BACKSPACE || key == BTN_MRECALL;
+}
+
+bool PassesOn(unsigned char c)
+{
+    switch (c) {
+    case '%': case '*': case '+': case '-': case '.': case '/': case '=': case '^':
+        return true;
+    default:
+        return c >= '0' && c <= '9';
+    }
+}
+
+} // namespace
+
+std::string OperatorSymbol(int op)
+{
+    switch (op) {
+    case OP_ADD: return "+";
+    case OP_SUB: return "-";
+    case OP_MUL: return "*";
+    case OP_DIV: return "/";
+    case OP_POW: return "^";
+    default: return "";
+    }
+}
+
+int KeyForCharacter(int keyAscii)
+{
+    if (keyAscii >= '0' && keyAscii <= '9')
+        return keyAscii - '0';
+    switch (keyAscii) {
+    case 8: return BTN_BACKSPACE;
+    case 27: return BTN_CLEAR;
+    case 13: case '=': return BTN_EQUALS;
+    case '%': return BTN_PERCENT;
+    case '*': return BTN_MUL;
+    case '+': return BTN_ADD;
+    case '-': return BTN_SUB;
+    case '.': return BTN_POINT;
+    case '/': return BTN_DIV;
+    case '^': return BTN_POW;
+    default: return -1;
+    }
+}
+
+int KeyForVirtualKey(int keyCode)
+{
+    switch (keyCode) {
+    case VK_DELETE: return BTN_CLEARENTRY;
+    case VK_F2: return BTN_SIGN;
+    case VK_F3: return BTN_SQRT;
+    case VK_F4: return BTN_RECIP;
+    case VK_F5: return BTN_MCLEAR;
+    case VK_F6: return BTN_MRECALL;
+    case VK_F7: return BTN_MSTORE;
+    case VK_F8: return BTN_MPLUS;
+    case VK_F9: return BTN_ADVANCE;
+    default: return -1;
+    }
+}
+
+TapeEngine::TapeEngine(int tapeLength)
+    : m_tape(tapeLength)
+    , m_scientificPattern(ScientificPattern(DefaultTapeCharsAcross))
+{
+}
+
+void TapeEngine::DispatchKey(int key)
+{
+    if (key < 0 || key >= KeyCount)
+        return;
+    switch (m_calcState) {
+    case STATE_READY: HandleKeyReady(key); break;
+    case STATE_OPERATOR: HandleKeyOperator(key); break;
+    case STATE_SECOND: HandleKeySecond(key); break;
+    case STATE_RESULT: HandleKeyResult(key); break;
+    default: HandleKeyError(key); break;
+    }
+    RefreshDisplay();
+}
+
+int TapeEngine::Form_KeyPress(int keyAscii)
+{
+    m_pressedButton = KeyForCharacter(keyAscii);
+    if (m_pressedButton >= 0)
+        DispatchKey(m_pressedButton);
+    return m_pressedButton;
+}
+
+bool TapeEngine::Form_KeyDown(int keyCode)
+{
+    m_pressedButton = -1;
+    if (keyCode == VK_RETURN || keyCode == VK_SPACE)
+        return true;
+    m_pressedButton = KeyForVirtualKey(keyCode);
+    if (m_pressedButton >= 0)
+        DispatchKey(m_pressedButton);
+    return false;
+}
+
+void TapeEngine::Timer1_Timer()
+{
+    m_pressedButton = -1;
+}
+
+void TapeEngine::paste(std::string_view text, int pasteAddWhere, int pasteAddWhat)
+{
+    const int where = std::clamp(pasteAddWhere, PASTE_ADD_NONE, PASTE_ADD_AFTER_LINE);
+    const char op = PasteOperators[std::clamp(pasteAddWhat, 0, 3)];
+    bool afterCarriageReturn = false;
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if ((c & 0xC0) == 0x80)
+            continue; // the rest of a multi-byte character
+        if (PassesOn(c))
+            Form_KeyPress(c);
+        else if (c == ',')
+            ; // thousands separators of pasted numbers do no harm
+        else if (where == PASTE_ADD_AFTER_NUMBER)
+            Form_KeyPress(op);
+        else if (where == PASTE_ADD_AFTER_LINE && (c == '\r' || (c == '\n' && !afterCarriageReturn)))
+            Form_KeyPress(op);
+        afterCarriageReturn = c == '\r';
+    }
+}
+
+const std::string& TapeEngine::displayCaption() const
+{
+    materializeCaption();
+    return m_caption;
+}
+
+bool TapeEngine::isOperatorHighlighted(int key) const
+{
+    return IsOperatorKey(key) && m_highlighted[static_cast<std::size_t>(key - BTN_ADD)];
+}
+
+void TapeEngine::SetNumberFormatMode(int mode)
+{
+    materializeCaption();
+    m_numberFormatMode = std::clamp(mode, 0, 2);
+}
+
+void TapeEngine::reformatDisplay()
+{
+    m_captionPending = false;
+    m_caption = m_calcState == STATE_ERROR ? std::string(OverflowText)
+                                           : FormatDisplayNumber(m_currentValue);
+}
+
+std::string TapeEngine::FormatDisplayNumber(double value) const
+{
+    return formatCaption(value, !m_entryText.empty() && m_entryText.front() == '-');
+}
+
+void TapeEngine::applyLayout(const TapeLayout& layout)
+{
+    SetTapeCharsAcross(layout.TapeCharsAcross);
+    m_tape.SetTapeVisibleRows(layout.TapeVisibleRows);
+}
+
+void TapeEngine::SetTapeCharsAcross(int chars)
+{
+    materializeCaption();
+    m_tapeCharsAcross = std::max(0, chars);
+    m_scientificPattern = ScientificPattern(m_tapeCharsAcross);
+}
+
+void TapeEngine::newTape()
+{
+    m_tape.reset();
+    m_entryText.clear();
+    m_currentValue = 0;
+    m_accumulator = 0;
+    m_displaySync = SYNC_DONE;
+    m_caption.clear();
+    m_captionPending = false;
+    m_pendingOp = OP_NONE;
+    m_calcState = STATE_READY;
+    m_secondIsComputed = false;
+}
+
+void TapeEngine::HandleKeyReady(int key)
+{
+    if (key == BTN_EQUALS) {
+        totalLines();
+    } else if (key == BTN_PERCENT) {
+        m_currentValue /= 100;
+        m_displaySync = SYNC_FROM_VALUE;
+        RefreshDisplay();
+    } else {
+        ProcessKey(key);
+    }
+}
+
+void TapeEngine::HandleKeyOperator(int key)
+{
+    if (IsOperatorKey(key)) {
+        ResetOperatorHighlight();
+        highlight(key);
+        m_pendingOp = key - 23;
+        m_tape.ReplaceLastTapeMark(" " + OperatorSymbol(m_pendingOp));
+    } else if (StartsEntry(key)) {
+        takeFirstOperand();
+        startNewEntry(key);
+    } else if (key == BTN_CLEARENTRY) {
+        // An empty second operand, as if "0" had been typed: the first operand stays.
+        takeFirstOperand();
+        m_entryText.clear();
+        m_currentValue = 0;
+        m_displaySync = SYNC_FROM_ENTRY;
+    } else if (key == BTN_SIGN) {
+        takeFirstOperand();
+        m_entryText = "-0";
+        m_displaySync = SYNC_FROM_ENTRY;
+    } else if (key == BTN_SQRT || key == BTN_RECIP) {
+        // The first operand shown is taken, and its root (reciprocal) becomes the second.
+        takeFirstOperand();
+        applyUnary(key);
+    } else if (key == BTN_PERCENT) {
+        beep();
+    } else if (key == BTN_EQUALS) {
+        ResetOperatorHighlight();
+        m_tape.ReplaceLastTapeMark(" =");
+        totalLines();
+        m_calcState = STATE_RESULT;
+    } else {
+        ProcessKey(key);
+    }
+}
+
+void TapeEngine::HandleKeySecond(int key)
+{
+    if (IsOperatorKey(key)) {
+        m_tape.AddTapeLine(displayCaption(), OperatorSymbol(key - 23));
+        ComputePending();
+        m_pendingOp = key - 23;
+        if (m_calcState != STATE_ERROR) {
+            m_calcState = STATE_OPERATOR;
+            highlight(key);
+        }
+    } else if (key == BTN_EQUALS) {
+        m_tape.AddTapeLine(displayCaption(), "=");
+        ComputePending();
+        if (m_calcState != STATE_ERROR) {
+            totalLines();
+            m_calcState = STATE_RESULT;
+        }
+    } else if (key == BTN_SQRT || key == BTN_RECIP) {
+        applyUnary(key);
+    } else if (m_secondIsComputed && StartsEntry(key)) {
+        m_secondIsComputed = false;
+        startNewEntry(key);
+    } else {
+        if (key == BTN_CLEARENTRY)
+            m_secondIsComputed = false;
+        ProcessKey(key);
+    }
+}
+
+void TapeEngine::HandleKeyResult(int key)
+{
+    if (key == BTN_EQUALS) {
+        m_tape.AddTapeLine(displayCaption(), "=");
+        if (m_pendingOp == OP_NONE) {
+            ComputePending();
+        } else {
+            ComputePending();
+            if (m_calcState != STATE_ERROR)
+                totalLines();
+        }
+    } else if (StartsEntry(key)) {
+        m_accumulator = 0;
+        startNewEntry(key);
+        m_calcState = STATE_READY;
+    } else if (key == BTN_PERCENT) {
+        m_calcState = STATE_READY;
+        HandleKeyReady(BTN_PERCENT);
+    } else if (key == BTN_SQRT || key == BTN_RECIP) {
+        m_pendingOp = OP_NONE;
+        ProcessKey(key);
+    } else {
+        ProcessKey(key);
+    }
+}
+
+void TapeEngine::HandleKeyError(int key)
+{
+    if (key == BTN_CLEAR || key == BTN_CLEARENTRY) {
+        m_entryText.clear();
+        m_accumulator = 0;
+        m_displaySync = SYNC_FROM_ENTRY;
+        m_pendingOp = OP_NONE;
+        m_calcState = STATE_READY;
+        m_secondIsComputed = false;
+    } else {
+        beep();
+    }
+}
+
+void TapeEngine::ProcessKey(int key)
+{
+    if (IsDigitKey(key)) {
+        const char digit = static_cast<char>('0' + key);
+        if (m_entryText == "0")
+            m_entryText = digit;
+        else if (m_entryText == "-0")
+            m_entryText = {'-', digit};
+        else if (m_entryText.size() < LongestUsefulEntry)
+            m_entryText += digit;
+        m_displaySync = SYNC_FROM_ENTRY;
+        return;
+    }
+    if (IsOperatorKey(key)) {
+        highlight(key);
+        m_pendingOp = key - 23;
+        m_tape.AddTapeLine(displayCaption(), OperatorSymbol(m_pendingOp));
+        m_calcState = STATE_OPERATOR;
+        return;
+    }
+    switch (key) {
+    case BTN_CLEARENTRY:
+        m_entryText.clear();
+        m_currentValue = 0;
+        break;
+    case BTN_BACKSPACE:
+        if (!m_entryText.empty())
+            m_entryText.pop_back();
+        if (m_entryText == "-")
+            m_entryText.clear();
+        m_displaySync = SYNC_FROM_ENTRY;
+        break;
+    case BTN_POINT:
+        if (m_entryText.find('.') == std::string::npos) {
+            m_entryText += '.';
+            m_displaySync = SYNC_FROM_ENTRY;
+        } else {
+            beep();
+        }
+        break;
+    case BTN_SIGN:
+        if (m_entryText.empty())
+            m_entryText = "0";
+        if (m_entryText.front() == '-')
+            m_entryText.erase(0, 1);
+        else
+            m_entryText.insert(0, 1, '-');
+        m_displaySync = SYNC_FROM_ENTRY;
+        break;
+    case BTN_MPLUS: {
+        const double sum = m_memoryValue + m_currentValue;
+        if (!std::isfinite(sum)) {
+            enterErrorState();
+            break;
+        }
+        m_memoryValue = sum;
+        m_memoryVisible = true;
+        break;
+    }
+    case BTN_MSTORE:
+        m_memoryValue = m_currentValue;
+        m_memoryVisible = true;
+        break;
+    case BTN_MRECALL:
+        m_entryText = GeneralText(m_memoryValue);
+        m_currentValue = m_memoryValue;
+        break;
+    case BTN_MCLEAR:
+        m_memoryValue = 0;
+        m_memoryVisible = false;
+        break;
+    case BTN_ADVANCE:
+        m_tape.AdvancePaper();
+        break;
+    case BTN_SQRT:
+    case BTN_RECIP:
+        applyUnary(key);
+        if (m_calcState != STATE_ERROR)
+            m_calcState = STATE_RESULT;
+        break;
+    case BTN_PERCENT: {
+        if (m_pendingOp != OP_ADD && m_pendingOp != OP_SUB) {
+            beep();
+            return;
+        }
+        const double share = m_currentValue / 100 * m_accumulator;
+        if (std::isfinite(share))
+            m_currentValue = share;
+        // The row shows the percentage as typed; the display has not been refreshed yet.
+        m_tape.AddTapeLine(displayCaption(), "%=");
+        if (std::isfinite(share))
+            ComputePending();
+        else
+            enterErrorState();
+        if (m_calcState != STATE_ERROR) {
+            totalLines();
+            m_calcState = STATE_RESULT;
+        }
+        m_pendingOp = OP_NONE;
+        break;
+    }
+    case BTN_CLEAR:
+        m_tape.AddTapeLine("Clear", "");
+        HandleKeyError(BTN_CLEAR);
+        break;
+    default:
+        break;
+    }
+}
+
+void TapeEngine::ComputePending()
+{
+    ResetOperatorHighlight();
+    const double a = m_accumulator;
+    const double b = m_currentValue;
+    double r = 0;
+    switch (m_pendingOp) {
+    case OP_ADD: r = RoundSum(a + b, a, b); break;
+    case OP_SUB: r = RoundSum(a - b, a, b); break;
+    case OP_MUL: r = a * b; break;
+    case OP_DIV: r = a / b; break;
+    case OP_POW: r = std::pow(a, b); break;
+    default:
+        m_accumulator = 0;
+        totalLines();
+        return;
+    }
+    if (!std::isfinite(r)) {
+        enterErrorState();
+        return;
+    }
+    m_accumulator = r;
+    m_currentValue = r;
+    m_displaySync = SYNC_FROM_VALUE;
+    RefreshDisplay();
+    m_pendingOp = OP_NONE;
+}
+
+void TapeEngine::RefreshDisplay()
+{
+    if (m_calcState == STATE_ERROR) {
+        m_captionPending = false;
+        m_caption = OverflowText;
+        return;
+    }
+    if (m_displaySync == SYNC_FROM_VALUE) {
+        m_entryText = GeneralText(m_currentValue);
+    } else if (m_displaySync == SYNC_FROM_ENTRY) {
+        if (m_entryText.empty())
+            m_entryText = "0";
+        const double value = LeadingNumber(m_entryText);
+        if (!std::isfinite(value)) {
+            enterErrorState();
+            return;
+        }
+        m_currentValue = value;
+    }
+    m_displaySync = SYNC_DONE;
+    setCaptionValue(m_currentValue);
+}
+
+void TapeEngine::ResetOperatorHighlight()
+{
+    m_highlighted.fill(false);
+}
+
+void TapeEngine::highlight(int key)
+{
+    m_highlighted[static_cast<std::size_t>(key - BTN_ADD)] = true;
+}
+
+void TapeEngine::startNewEntry(int key)
+{
+    if (key == BTN_BACKSPACE)
+        m_entryText = "0";
+    else if (key == BTN_POINT)
+        m_entryText = "0.";
+    else if (key == BTN_MRECALL)
+        m_entryText = GeneralText(m_memoryValue);
+    else
+        m_entryText = static_cast<char>('0' + key);
+    m_displaySync = SYNC_FROM_ENTRY;
+}
+
+void TapeEngine::takeFirstOperand()
+{
+    ResetOperatorHighlight();
+    m_accumulator = m_currentValue;
+    m_secondIsComputed = false;
+    m_calcState = STATE_SECOND;
+}
+
+void TapeEngine::applyUnary(int key)
+{
+    const double operand = m_currentValue;
+    const bool root = key == BTN_SQRT;
+    const double r = root ? std::sqrt(operand) : 1 / operand;
+    if ((root && operand < 0) || (!root && operand == 0) || !std::isfinite(r)) {
+        enterErrorState();
+        return;
+    }
+    m_tape.AddTapeLine(displayCaption(), root ? "SQ" : "1/");
+    m_currentValue = r;
+    m_displaySync = SYNC_FROM_VALUE;
+    m_secondIsComputed = m_calcState == STATE_SECOND;
+}
+
+void TapeEngine::totalLines()
+{
+    m_tape.AddTapeLine(displayCaption(), "T");
+    m_tape.AddTapeLine(" ", "");
+}
+
+void TapeEngine::enterErrorState()
+{
+    m_calcState = STATE_ERROR;
+    m_entryText = OverflowText;
+    m_captionPending = false;
+    m_caption = OverflowText;
+    m_secondIsComputed = false;
+    m_tape.AddTapeLine(OverflowText, "");
+}
+
+void TapeEngine::setCaptionValue(double value)
+{
+    m_captionValue = value;
+    m_captionNegativeEntry = !m_entryText.empty() && m_entryText.front() == '-';
+    m_captionPending = true;
+}
+
+void TapeEngine::materializeCaption() const
+{
+    if (!m_captionPending)
+        return;
+    m_caption = formatCaption(m_captionValue, m_captionNegativeEntry);
+    m_captionPending = false;
+}
+
+std::string TapeEngine::formatCaption(double value, bool negativeEntry) const
+{
+    if (!std::isfinite(value))
+        return std::string(OverflowText);
+    std::string s = FormatPattern(value, DisplayFormats[m_numberFormatMode]);
+    const auto width = static_cast<long long>(m_tapeCharsAcross) - 6;
+    if (static_cast<long long>(s.size()) > width) {
+        const std::size_t point = s.find('.');
+        const long long position = point == std::string::npos ? 0 : static_cast<long long>(point) + 1;
+        if (m_numberFormatMode == 0 && position != 0 && position <= width)
+            s.resize(static_cast<std::size_t>(width)); // the decimals are cut, not rounded
+        else
+            s = FormatPattern(value, m_scientificPattern);
+    }
+    if (value == 0 && negativeEntry)
+        s.insert(0, 1, '-');
+    return s;
+}
+
+} // namespace qwerl
