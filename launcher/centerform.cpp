@@ -1,0 +1,26 @@
+#include "centerform.h"
+
+#include "twips.h"
+
+#include <QScreen>
+#include <QWidget>
+
+namespace {
+
+// Half the screen less half the window, worked in twips; a half pixel rounds away from zero, as
+// twips do when they become pixels.
+int CentredOffset(int screenPixels, int windowPixels)
+{
+    const double twips = qwerl::PixelsToTwips(screenPixels) / 2.0 - qwerl::PixelsToTwips(windowPixels) / 2.0;
+    return qRound(twips / qwerl::TwipsPerPixel);
+}
+
+} // namespace
+
+void CenterForm(QWidget* window)
+{
+    const QRect screen = window->screen()->geometry();
+    const QSize frame = window->frameGeometry().size();
+    window->move(window->pos().x(), screen.top() + CentredOffset(screen.height(), frame.height()));
+    window->move(screen.left() + CentredOffset(screen.width(), frame.width()), window->pos().y());
+}

@@ -1,0 +1,7 @@
+#pragma once
+
+class QWidget;
+
+// Centres a top-level window on its screen: Top first, then Left, from the screen's and the
+// window's outer (frame) sizes.
+void CenterForm(QWidget* window);

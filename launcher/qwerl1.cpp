@@ -1,0 +1,190 @@
+#include "qwerl1.h"
+
+#include "about.h"
+#include "centerform.h"
+#include "endprogram.h"
+#include "geometry.h"
+#include "legacyfont.h"
+#include "valuedrag.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+
+namespace {
+
+// The drag icon: a sheet of paper with a folded corner and lines of writing.
+QPixmap PaperSheetIcon()
+{
+    QPixmap pixmap(32, 32);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setPen(Qt::black);
+    painter.setBrush(Qt::white);
+    painter.drawPolygon(QPolygon({{6, 1}, {20, 1}, {26, 7}, {26, 30}, {6, 30}}));
+    painter.setBrush(QColor(192, 192, 192));
+    painter.drawPolygon(QPolygon({{20, 1}, {20, 7}, {26, 7}}));
+    painter.setPen(QColor(0, 0, 128));
+    painter.drawLine(9, 6, 17, 6);
+    for (int y = 11; y <= 26; y += 3)
+        painter.drawLine(9, y, 23, y);
+    return pixmap;
+}
+
+QPushButton* MakeButton(const QString& name, const QString& caption, const QRect& geometry, QWidget* parent)
+{
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    button->setGeometry(geometry);
+    // The frame's large bold font would otherwise reach the buttons.
+    button->setFont(QApplication::font("QPushButton"));
+    button->setAccessibleName(caption);
+    return button;
+}
+
+} // namespace
+
+Qwerl1::Qwerl1(qwerl::Dialogs& dialogs, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                          | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint
+                          | Qt::MSWindowsFixedSizeDialogHint),
+      m_dialogs(dialogs)
+{
+    setObjectName(QStringLiteral("qwerl1"));
+    setWindowTitle(QStringLiteral("Qwerl Demo"));
+    // Tall enough for the whole frame, which reaches below the window's design height.
+    setFixedSize(qwerl::TwipsSize(6675, 3375));
+
+    m_demo = new QGroupBox(QStringLiteral(" Demo   "), this);
+    m_demo->setObjectName(QStringLiteral("Demo"));
+    m_demo->setGeometry(qwerl::TwipsRect(0, 0, 6675, 3375));
+    m_demo->setFont(qwerl::LegacyFont(QStringLiteral("MS Sans Serif"), 13.5, true));
+    m_demo->setAccessibleName(QStringLiteral("Demo"));
+    QPalette grey = m_demo->palette();
+    grey.setColor(QPalette::Window, QColor(192, 192, 192));
+    grey.setColor(QPalette::WindowText, Qt::black);
+    m_demo->setPalette(grey);
+    m_demo->setAutoFillBackground(true);
+
+    m_command4 = MakeButton(QStringLiteral("Command4"), QStringLiteral("Tape"),
+                            qwerl::TwipsRect(2220, 2700, 915, 375), m_demo);
+    m_command3 = MakeButton(QStringLiteral("Command3"), QStringLiteral("Drag n Drop"),
+                            qwerl::TwipsRect(3720, 2700, 1275, 375), m_demo);
+    m_command2 = MakeButton(QStringLiteral("Command2"), QStringLiteral("Rpn"),
+                            qwerl::TwipsRect(1080, 2700, 915, 375), m_demo);
+
+    m_picture1 = new QLabel(m_demo);
+    m_picture1->setObjectName(QStringLiteral("Picture1"));
+    m_picture1->setGeometry(qwerl::TwipsRect(240, 2520, 555, 615));
+    m_picture1->setPixmap(PaperSheetIcon());
+    m_picture1->setAccessibleName(QStringLiteral("Drag icon"));
+    m_picture1->hide();
+
+    m_command1 = MakeButton(QStringLiteral("Command1"), QStringLiteral("Done"),
+                            qwerl::TwipsRect(5340, 2700, 1215, 435), m_demo);
+
+    m_text1 = new QPlainTextEdit(QStringLiteral("Try an option."), m_demo);
+    m_text1->setObjectName(QStringLiteral("Text1"));
+    m_text1->setGeometry(qwerl::TwipsRect(2820, 360, 3795, 1995));
+    m_text1->setFont(qwerl::LegacyFont(QStringLiteral("MS Sans Serif"), 9.75, true));
+    m_text1->setAccessibleName(QStringLiteral("Explanation"));
+    m_text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_text1->setTabChangesFocus(true);
+    QPalette white = m_text1->palette();
+    white.setColor(QPalette::Base, Qt::white);
+    white.setColor(QPalette::Text, Qt::black);
+    m_text1->setPalette(white);
+
+    m_label1 = new QLabel(QStringLiteral("Read the text box captions"), m_demo);
+    m_label1->setObjectName(QStringLiteral("Label1"));
+    m_label1->setGeometry(qwerl::TwipsRect(300, 480, 2355, 1095));
+    m_label1->setFont(qwerl::LegacyFont(QStringLiteral("MS Sans Serif"), 13.5, true));
+    m_label1->setFrameStyle(QFrame::Box | QFrame::Plain);
+    m_label1->setLineWidth(1);
+    m_label1->setAlignment(Qt::AlignCenter);
+    m_label1->setWordWrap(true);
+    QPalette lightBlue = m_label1->palette();
+    lightBlue.setColor(QPalette::Window, QColor(192, 192, 255));
+    m_label1->setPalette(lightBlue);
+    m_label1->setAutoFillBackground(true);
+
+    setTabOrder(m_text1, m_command1);
+    setTabOrder(m_command1, m_command2);
+    setTabOrder(m_command2, m_command3);
+    setTabOrder(m_command3, m_command4);
+    m_text1->setFocus();
+
+    // Right-button drag and drop of the whole text. The viewport is what receives the mouse and
+    // drag events; the right button belongs to the drag, so no context menu may claim it.
+    QWidget* viewport = m_text1->viewport();
+    m_text1->setContextMenuPolicy(Qt::NoContextMenu);
+    viewport->setContextMenuPolicy(Qt::NoContextMenu);
+    new qwerl::RightButtonDrag(viewport, [this] { return m_text1->toPlainText(); }, m_picture1->pixmap());
+    new qwerl::ValueDropTarget(viewport, [this](const QString& value) { Text1_DragDrop(value); });
+    viewport->installEventFilter(this);
+
+    connect(m_command1, &QPushButton::clicked, this, &Qwerl1::Command1_Click);
+
+    // Load: the about box first, then the launcher centred; it is shown in front afterwards.
+    m_about = new About;
+    m_about->show();
+    CenterForm(this);
+}
+
+Qwerl1::~Qwerl1()
+{
+    // Deleting sends no close event: windows still open when the program ends are not closed.
+    delete m_about;
+}
+
+void Qwerl1::showActive()
+{
+    show();
+    // Before the first show the frame's size is unknown, so the load could centre only the inside.
+    CenterForm(this);
+    raise();
+    activateWindow();
+}
+
+void Qwerl1::Text1_DragDrop(const QString& value)
+{
+    QTextCursor cursor = m_text1->textCursor();
+    cursor.insertText(value);
+    m_text1->setTextCursor(cursor);
+}
+
+void Qwerl1::closeEvent(QCloseEvent* event)
+{
+    event->accept();
+    qwerl::EndProgram();
+}
+
+bool Qwerl1::eventFilter(QObject* watched, QEvent* event)
+{
+    // A left press inside the selection would arm the text box's own drag of the selected text.
+    // Placing the cursor first (and leaving the view where it was) makes every left press a plain
+    // click: it places the insertion point, and a move from it selects.
+    if (watched == m_text1->viewport() && event->type() == QEvent::MouseButtonPress) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton && !(mouse->modifiers() & Qt::ShiftModifier)
+            && m_text1->textCursor().hasSelection()) {
+            const int vertical = m_text1->verticalScrollBar()->value();
+            const int horizontal = m_text1->horizontalScrollBar()->value();
+            m_text1->setTextCursor(m_text1->cursorForPosition(mouse->position().toPoint()));
+            m_text1->verticalScrollBar()->setValue(vertical);
+            m_text1->horizontalScrollBar()->setValue(horizontal);
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void Qwerl1::Command1_Click()
+{
+    qwerl::EndProgram();
+}

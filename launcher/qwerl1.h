@@ -1,0 +1,51 @@
+#pragma once
+
+// The launcher "Qwerl Demo": the start window of the suite. Its constructor is the window's load
+// sequence (it shows the about box and centres the launcher). Its buttons open the calculators and
+// end the program; its text box explains the last choice and takes part in the suite's
+// right-button drag and drop.
+#include <QPointer>
+#include <QWidget>
+
+class About;
+class QGroupBox;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace qwerl {
+class Dialogs;
+}
+
+class Qwerl1 final : public QWidget {
+    Q_OBJECT
+public:
+    explicit Qwerl1(qwerl::Dialogs& dialogs, QWidget* parent = nullptr);
+    ~Qwerl1() override;
+
+    // Shows the launcher active, in front of the program's other windows.
+    void showActive();
+
+    // A value dropped on Text1 replaces its selection, or goes in at the insertion point.
+    void Text1_DragDrop(const QString& value);
+
+protected:
+    // The close box ends the program just as "Done" does.
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Command1_Click();
+
+    qwerl::Dialogs& m_dialogs;
+    QPointer<About> m_about;
+
+    QGroupBox* m_demo;
+    QPushButton* m_command4;
+    QPushButton* m_command3;
+    QPushButton* m_command2;
+    QLabel* m_picture1;
+    QPushButton* m_command1;
+    QPlainTextEdit* m_text1;
+    QLabel* m_label1;
+};

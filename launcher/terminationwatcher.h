@@ -1,0 +1,25 @@
+#pragma once
+
+// Turns SIGTERM, SIGINT and SIGHUP (the end of the desktop session, Ctrl+C, a closed terminal)
+// into a Qt signal on the user-interface thread, so the program can close its windows properly
+// instead of dying on the spot. The signal handler only writes a byte to a socket pair; everything
+// else happens when the event loop reads it. One watcher at a time; its destructor puts the default
+// handlers back.
+#include <QObject>
+
+class QSocketNotifier;
+
+class TerminationWatcher final : public QObject {
+    Q_OBJECT
+public:
+    explicit TerminationWatcher(QObject* parent = nullptr);
+    ~TerminationWatcher() override;
+
+signals:
+    void terminationRequested();
+
+private:
+    void readSignals();
+
+    QSocketNotifier* m_notifier = nullptr;
+};

@@ -1,0 +1,275 @@
+#include "qwerl1.h"
+
+#include "about.h"
+#include "geometry.h"
+#include "scripteddialogs.h"
+#include "valuedrag.h"
+
+#include <QApplication>
+#include <QDrag>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+
+#include <memory>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+template <class Window>
+Window* OpenWindow()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* window = qobject_cast<Window*>(widget); window != nullptr && window->isVisible())
+            return window;
+    }
+    return nullptr;
+}
+
+// Another window of the program that notices when it is closed.
+class CloseProbe final : public QWidget {
+public:
+    bool closed = false;
+
+protected:
+    void closeEvent(QCloseEvent* event) override
+    {
+        closed = true;
+        QWidget::closeEvent(event);
+    }
+};
+
+void SendMouse(QWidget* widget, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held, QPoint pos)
+{
+    QMouseEvent event(type, pos, widget->mapToGlobal(pos), button, held, Qt::NoModifier);
+    QApplication::sendEvent(widget, &event);
+}
+
+class LauncherTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        launcher = std::make_unique<Qwerl1>(dialogs);
+        launcher->showActive();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(launcher.get()));
+        text1 = child<QPlainTextEdit>("Text1");
+        ASSERT_NE(text1, nullptr);
+    }
+
+    template <class Widget>
+    Widget* child(const char* name)
+    {
+        return launcher->findChild<Widget*>(QString::fromLatin1(name));
+    }
+
+    // The centre of character `index` of Text1, in viewport coordinates.
+    QPoint characterPoint(int index)
+    {
+        QTextCursor cursor(text1->document());
+        cursor.setPosition(index);
+        return text1->cursorRect(cursor).center();
+    }
+
+    void select(int anchor, int position)
+    {
+        QTextCursor cursor = text1->textCursor();
+        cursor.setPosition(anchor);
+        cursor.setPosition(position, QTextCursor::KeepAnchor);
+        text1->setTextCursor(cursor);
+    }
+
+    qsizetype dragsUnderText1() const { return text1->findChildren<QDrag*>().size(); }
+
+    qwerl::ScriptedDialogs dialogs;
+    std::unique_ptr<Qwerl1> launcher;
+    QPlainTextEdit* text1 = nullptr;
+};
+
+TEST_F(LauncherTest, StartsCentredAndActiveWithTheAboutBoxAt200Twips)
+{
+    auto* about = OpenWindow<About>();
+    ASSERT_NE(about, nullptr);
+    EXPECT_EQ(about->frameGeometry().topLeft(), qwerl::TwipsPoint(200, 200));
+
+    const QRect screen = launcher->screen()->geometry();
+    const QRect frame = launcher->frameGeometry();
+    EXPECT_LE(std::abs(frame.center().x() - screen.center().x()), 1);
+    EXPECT_LE(std::abs(frame.center().y() - screen.center().y()), 1);
+
+    EXPECT_EQ(QApplication::activeWindow(), launcher.get());
+    EXPECT_EQ(launcher->windowTitle(), QStringLiteral("Qwerl Demo"));
+    EXPECT_EQ(text1->toPlainText(), QStringLiteral("Try an option."));
+    EXPECT_EQ(QApplication::focusWidget(), text1);
+}
+
+TEST_F(LauncherTest, IsFixedInSizeAndShowsEveryControlWhole)
+{
+    EXPECT_EQ(launcher->minimumSize(), launcher->maximumSize());
+    EXPECT_FALSE(launcher->windowFlags() & Qt::WindowMaximizeButtonHint);
+
+    auto* demo = child<QGroupBox>("Demo");
+    ASSERT_NE(demo, nullptr);
+    EXPECT_EQ(demo->title(), QStringLiteral(" Demo   "));
+    for (const char* name : {"Demo", "Command1", "Command2", "Command3", "Command4", "Text1", "Label1"}) {
+        SCOPED_TRACE(name);
+        auto* control = child<QWidget>(name);
+        ASSERT_NE(control, nullptr);
+        EXPECT_TRUE(control->isVisible());
+        const QRect inWindow(control->mapTo(launcher.get(), QPoint(0, 0)), control->size());
+        EXPECT_TRUE(launcher->rect().contains(inWindow));
+        EXPECT_FALSE(control->accessibleName().isEmpty() && qobject_cast<QLabel*>(control) == nullptr);
+    }
+    EXPECT_EQ(child<QPushButton>("Command4")->geometry(), qwerl::TwipsRect(2220, 2700, 915, 375));
+    EXPECT_EQ(child<QPushButton>("Command1")->geometry(), qwerl::TwipsRect(5340, 2700, 1215, 435));
+    EXPECT_EQ(text1->geometry(), qwerl::TwipsRect(2820, 360, 3795, 1995));
+    EXPECT_EQ(child<QLabel>("Label1")->text(), QStringLiteral("Read the text box captions"));
+    auto* picture1 = child<QLabel>("Picture1");
+    ASSERT_NE(picture1, nullptr);
+    EXPECT_FALSE(picture1->isVisible());
+    EXPECT_EQ(picture1->pixmap().size(), QSize(32, 32));
+}
+
+TEST_F(LauncherTest, TabGoesFromTheTextBoxThroughDoneRpnDragNDropToTape)
+{
+    const char* order[] = {"Command1", "Command2", "Command3", "Command4", "Text1"};
+    for (const char* name : order) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), child<QWidget>(name)) << name;
+    }
+}
+
+struct EndCase {
+    const char* name;
+    void (*end)(Qwerl1& launcher);
+};
+
+class EndProgramTest : public LauncherTest, public ::testing::WithParamInterface<EndCase> {};
+
+TEST_P(EndProgramTest, HidesEveryWindowWithoutClosingAny)
+{
+    CloseProbe other;
+    other.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+
+    GetParam().end(*launcher);
+
+    EXPECT_FALSE(other.closed);
+    for (QWidget* window : QApplication::topLevelWidgets())
+        EXPECT_FALSE(window->isVisible()) << window->objectName().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(LauncherEnd, EndProgramTest,
+    ::testing::Values(
+        EndCase{"Done", [](Qwerl1& launcher) {
+            QTest::mouseClick(launcher.findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
+        }},
+        EndCase{"close_box", [](Qwerl1& launcher) { launcher.close(); }}),
+    [](const ::testing::TestParamInfo<EndCase>& info) { return std::string(info.param.name); });
+
+struct DropCase {
+    const char* name;
+    QString text;
+    int anchor;
+    int position;
+    QString dropped;
+    QString expected;
+};
+
+class Text1DropTest : public LauncherTest, public ::testing::WithParamInterface<DropCase> {};
+
+TEST_P(Text1DropTest, ReplacesTheSelectionOrInsertsAtTheCursor)
+{
+    const DropCase& row = GetParam();
+    text1->setPlainText(row.text);
+    select(row.anchor, row.position);
+    // A value dragged from Text1 is its whole text.
+    const QString value = row.dropped.isNull() ? text1->toPlainText() : row.dropped;
+
+    launcher->Text1_DragDrop(value);
+
+    EXPECT_EQ(text1->toPlainText(), row.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Text1Drops, Text1DropTest,
+    ::testing::Values(
+        DropCase{"itself_at_the_cursor", "Try an option.", 4, 4, QString(), "Try Try an option.an option."},
+        DropCase{"itself_at_the_start", "Try an option.", 0, 0, QString(), "Try an option.Try an option."},
+        DropCase{"itself_over_a_selection", "Try an option.", 4, 7, QString(), "Try Try an option.option."},
+        DropCase{"value_over_a_backwards_selection", "12 and 34", 9, 7, "5.5", "12 and 5.5"},
+        DropCase{"value_into_the_second_line", "a\nbc", 3, 3, "7", "a\nb7c"}),
+    [](const ::testing::TestParamInfo<DropCase>& info) { return std::string(info.param.name); });
+
+struct ForeignCase {
+    const char* name;
+    const char* mimeType;
+};
+
+class ForeignDropTest : public LauncherTest, public ::testing::WithParamInterface<ForeignCase> {};
+
+TEST_P(ForeignDropTest, IsRefused)
+{
+    QWidget* viewport = text1->viewport();
+    QMimeData mime;
+    mime.setData(QString::fromLatin1(GetParam().mimeType), QByteArrayLiteral("99"));
+    const QPoint at = characterPoint(4);
+
+    QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, &mime, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &enter);
+    EXPECT_FALSE(enter.isAccepted());
+    QDropEvent drop(QPointF(at), Qt::CopyAction | Qt::MoveAction, &mime, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &drop);
+
+    EXPECT_FALSE(drop.isAccepted());
+    EXPECT_EQ(text1->toPlainText(), QStringLiteral("Try an option."));
+}
+
+// Events made here have no drag source inside the program, as if they came from another one.
+INSTANTIATE_TEST_SUITE_P(Text1ForeignDrops, ForeignDropTest,
+    ::testing::Values(ForeignCase{"plain_text", "text/plain"},
+                      ForeignCase{"a_value_from_another_program", qwerl::ValueMimeType}),
+    [](const ::testing::TestParamInfo<ForeignCase>& info) { return std::string(info.param.name); });
+
+TEST_F(LauncherTest, RightPressAndMoveDragsTheWholeText)
+{
+    text1->setPlainText(QStringLiteral("12\n34"));
+    select(1, 1);
+    QWidget* viewport = text1->viewport();
+    const QPoint press = characterPoint(3);
+
+    SendMouse(viewport, QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, press);
+    EXPECT_EQ(dragsUnderText1(), 0) << "the press alone must not start the drag";
+    SendMouse(viewport, QEvent::MouseMove, Qt::NoButton, Qt::RightButton,
+              press + QPoint(QApplication::startDragDistance() + 2, 0));
+    SendMouse(viewport, QEvent::MouseButtonRelease, Qt::RightButton, Qt::NoButton, press);
+
+    const QList<QDrag*> drags = text1->findChildren<QDrag*>();
+    ASSERT_EQ(drags.size(), 1);
+    EXPECT_EQ(qwerl::ValueFromMimeData(drags.front()->mimeData()), QStringLiteral("12\n34"));
+    EXPECT_EQ(drags.front()->pixmap().size(), QSize(32, 32));
+    // The right button leaves the insertion point alone.
+    EXPECT_EQ(text1->textCursor().position(), 1);
+}
+
+TEST_F(LauncherTest, LeftPressInsideTheSelectionPlacesTheCursorAndMovingSelects)
+{
+    select(0, 14);
+    QWidget* viewport = text1->viewport();
+
+    SendMouse(viewport, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, characterPoint(4));
+    EXPECT_FALSE(text1->textCursor().hasSelection());
+    EXPECT_EQ(text1->textCursor().position(), 4);
+    SendMouse(viewport, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, characterPoint(10));
+    SendMouse(viewport, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, characterPoint(10));
+
+    EXPECT_EQ(dragsUnderText1(), 0);
+    EXPECT_EQ(text1->textCursor().selectionStart(), 4);
+    EXPECT_EQ(text1->textCursor().selectionEnd(), 10);
+    EXPECT_EQ(text1->toPlainText(), QStringLiteral("Try an option."));
+}
+
+} // namespace
