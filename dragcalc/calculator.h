@@ -1,0 +1,68 @@
+#pragma once
+
+// The window "Drag and Drop Calculator": the face of DragEngine. A keypad, a one-line display, a
+// memory list, a trace list that can be switched on, the "Math" functions and the clipboard
+// buttons. Values travel with the right mouse button between the display, the memory list and the
+// launcher's text box. The window stays above all other windows. Its constructor is the window's
+// load sequence; "&Exit" closes and deletes it, and with it the calculation, memory and trace.
+#include "dragengine.h"
+
+#include <QMainWindow>
+
+#include <array>
+#include <memory>
+
+class QGroupBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
+
+namespace qwerl {
+class Dialogs;
+}
+
+class Calculator final : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit Calculator(qwerl::Dialogs& dialogs, QWidget* parent = nullptr);
+    ~Calculator() override;
+
+    // What a value dropped on the display or on the memory list does; the drop targets call these.
+    void Readout_DragDrop(const QString& value);
+    void List1_DragDrop(const QString& value);
+
+signals:
+    // Menu "About": the launcher shows the about box modally.
+    void aboutRequested();
+
+private:
+    class Services;
+
+    // "&Trace": switches the trace and shows or hides the trace list.
+    void Command1_Click();
+    // After every engine call: beep for a refused key, then show the engine's state.
+    void afterKey();
+
+    std::unique_ptr<Services> m_services;
+    qwerl::DragEngine m_engine;
+
+    QLabel* m_readout = nullptr;
+    std::array<QPushButton*, 10> m_number{};
+    std::array<QPushButton*, 5> m_operator{};
+    QPushButton* m_decimal = nullptr;
+    QPushButton* m_cancel = nullptr;
+    QPushButton* m_cancelEntry = nullptr;
+    QPushButton* m_byby = nullptr;
+    QPushButton* m_past = nullptr;
+    QPushButton* m_cop = nullptr;
+    QListWidget* m_list1 = nullptr;
+    QListWidget* m_list2 = nullptr;
+    QPushButton* m_command5 = nullptr;
+    QPushButton* m_command1 = nullptr;
+    QPushButton* m_command2 = nullptr;
+    QGroupBox* m_frame1 = nullptr;
+    QPushButton* m_command10 = nullptr;
+    QPushButton* m_command7 = nullptr;
+    QPushButton* m_command8 = nullptr;
+    QPushButton* m_command9 = nullptr;
+};
