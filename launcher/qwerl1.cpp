@@ -42,8 +42,10 @@ QPushButton* MakeButton(const QString& name, const QString& caption, const QRect
     auto* button = new QPushButton(caption, parent);
     button->setObjectName(name);
     button->setGeometry(geometry);
-    // The frame's large bold font would otherwise reach the buttons.
-    button->setFont(QApplication::font("QPushButton"));
+    // The frame's large bold font would otherwise reach the buttons: every property is set here.
+    QFont dialogFont = QApplication::font("QPushButton");
+    dialogFont.setResolveMask(QFont::AllPropertiesResolved);
+    button->setFont(dialogFont);
     button->setAccessibleName(caption);
     return button;
 }

@@ -128,6 +128,11 @@ TEST_F(LauncherTest, IsFixedInSizeAndShowsEveryControlWhole)
     EXPECT_EQ(child<QPushButton>("Command1")->geometry(), qwerl::TwipsRect(5340, 2700, 1215, 435));
     EXPECT_EQ(text1->geometry(), qwerl::TwipsRect(2820, 360, 3795, 1995));
     EXPECT_EQ(child<QLabel>("Label1")->text(), QStringLiteral("Read the text box captions"));
+    // The buttons keep the dialog font; the frame's large bold face stays in its caption.
+    EXPECT_FALSE(child<QPushButton>("Command2")->font().bold());
+    EXPECT_EQ(child<QPushButton>("Command2")->font().pointSizeF(), QApplication::font("QPushButton").pointSizeF());
+    EXPECT_TRUE(demo->font().bold());
+    EXPECT_EQ(text1->font().pointSizeF(), 9.75);
     auto* picture1 = child<QLabel>("Picture1");
     ASSERT_NE(picture1, nullptr);
     EXPECT_FALSE(picture1->isVisible());
