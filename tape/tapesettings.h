@@ -31,6 +31,8 @@ struct TapeSettings {
     bool fontItalic = false;
     int fontSize = 8;        // integer part of the stored size, clamped into 6..20 at load
     std::string fontName = "MS Sans Serif";   // at most 79 characters
+
+    bool operator==(const TapeSettings&) const = default;
 };
 
 inline constexpr int TapeLengthMin = 40;

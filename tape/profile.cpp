@@ -1,0 +1,306 @@
+#include "profile.h"
+
+#include "atomicfile.h"
+
+#define SI_CONVERT_ICU
+#include <SimpleIni.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <limits>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace qwerl {
+
+namespace {
+
+// The file's text, or nothing when there is no readable regular file there. Opened without
+// blocking and checked before reading, so a settings path that names a pipe or a device can
+// never hang or flood the window.
+struct FileText {
+    bool missing = false;   // nothing at the path: a write may create it
+    std::optional<std::string> text;
+};
+
+FileText ReadProfileFile(const std::string& path)
+{
+    FileText result;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        result.missing = errno == ENOENT;
+        return result;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        std::string text;
+        char chunk[8192];
+        for (;;) {
+            const ssize_t n = ::read(fd, chunk, sizeof chunk);
+            if (n > 0) {
+                text.append(chunk, static_cast<std::size_t>(n));
+            } else if (n == 0) {
+                result.text = std::move(text);
+                break;
+            } else if (errno != EINTR) {
+                break;
+            }
+        }
+    }
+    ::close(fd);
+    return result;
+}
+
+// Parsed with multiple keys allowed, so that of two lines with the same key the first one
+// counts, which is also the line a write replaces.
+std::optional<std::string> LookupValue(const std::string& text, std::string_view section,
+                                       std::string_view key)
+{
+    CSimpleIniA ini(false, true, false);
+    if (ini.LoadData(text.data(), text.size()) < 0)
+        return std::nullopt;
+    const std::string sectionName(section);
+    const std::string keyName(key);
+    const char* value = ini.GetValue(sectionName.c_str(), keyName.c_str(), nullptr);
+    if (!value)
+        return std::nullopt;
+    return std::string(value);
+}
+
+std::optional<std::string> LookupValueInFile(std::string_view section, std::string_view key,
+                                             const std::string& file)
+{
+    const FileText file_text = ReadProfileFile(ResolveProfilePath(file));
+    if (!file_text.text)
+        return std::nullopt;
+    return LookupValue(*file_text.text, section, key);
+}
+
+// The leading integer of a value, saturated far beyond any range a caller clamps to, so that
+// «99999999999» stays a large number instead of wrapping.
+long long LeadingInteger(std::string_view text)
+{
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    constexpr long long saturation = 1'000'000'000'000LL;
+    long long magnitude = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+        magnitude = std::min(saturation, magnitude * 10 + (text[i] - '0'));
+    return negative ? -magnitude : magnitude;
+}
+
+template <typename Int>
+Int ClampTo(long long value)
+{
+    return static_cast<Int>(std::clamp<long long>(value, std::numeric_limits<Int>::min(),
+                                                  std::numeric_limits<Int>::max()));
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+std::string_view Trimmed(std::string_view text)
+{
+    while (!text.empty() && IsBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && IsBlank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+bool SameName(std::string_view a, std::string_view b)
+{
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+    return a.size() == b.size()
+        && std::equal(a.begin(), a.end(), b.begin(),
+                      [&](char x, char y) { return lower(x) == lower(y); });
+}
+
+// One line of the file as the parser sees it: lines are told apart exactly as SimpleIni tells
+// them apart, so that the line a write replaces is the line a read finds.
+struct ProfileLine {
+    enum class Kind { Other, Section, Key };
+    Kind kind = Kind::Other;
+    std::string_view name;   // the section or the key, trimmed
+};
+
+ProfileLine ClassifyLine(std::string_view line)
+{
+    const std::string_view text = Trimmed(line);
+    if (text.empty() || text.front() == ';' || text.front() == '#')
+        return {};
+    if (text.front() == '[') {
+        const std::size_t close = text.find(']');
+        if (close == std::string_view::npos)
+            return {};
+        return {ProfileLine::Kind::Section, Trimmed(text.substr(1, close - 1))};
+    }
+    const std::size_t equals = text.find('=');
+    if (equals == std::string_view::npos)
+        return {};
+    const std::string_view key = Trimmed(text.substr(0, equals));
+    if (key.empty())
+        return {};
+    return {ProfileLine::Kind::Key, key};
+}
+
+// The text with the key set to the value, every other line left byte for byte as it was: the
+// first line of the key in a section of that name is replaced; a new key goes after the last
+// key of the first such section (right after its header when it has none); a new section is
+// appended at the end. New lines take the file's own line ending.
+std::string SetKeyInText(const std::string& text, std::string_view section, std::string_view key,
+                         std::string_view value)
+{
+    struct Line {
+        std::size_t begin, contentEnd, end;
+    };
+    std::vector<Line> lines;
+    // A byte-order mark stays where it is but is not part of the first line's name.
+    const std::size_t first = text.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+    for (std::size_t begin = first; begin < text.size();) {
+        std::size_t end = text.find('\n', begin);
+        end = end == std::string::npos ? text.size() : end + 1;
+        std::size_t contentEnd = end;
+        while (contentEnd > begin && (text[contentEnd - 1] == '\n' || text[contentEnd - 1] == '\r'))
+            --contentEnd;
+        lines.push_back({begin, contentEnd, end});
+        begin = end;
+    }
+    std::string newline = "\n";
+    for (const Line& line : lines) {
+        if (line.contentEnd != line.end) {
+            newline = text.substr(line.contentEnd, line.end - line.contentEnd);
+            break;
+        }
+    }
+    const std::string keyLine = std::string(key) + "=" + std::string(value);
+
+    // Where a new key goes: after the last key line of the first section of that name.
+    std::optional<std::size_t> insertAt;
+    bool inSection = false;
+    bool inFirstSection = false;
+    for (const Line& line : lines) {
+        const std::string_view content(text.data() + line.begin, line.contentEnd - line.begin);
+        const ProfileLine parsed = ClassifyLine(content);
+        if (parsed.kind == ProfileLine::Kind::Section) {
+            inSection = SameName(parsed.name, section);
+            inFirstSection = inSection && !insertAt;
+            if (inFirstSection)
+                insertAt = line.end;
+        } else if (parsed.kind == ProfileLine::Kind::Key && inSection) {
+            // Duplicate sections read as one, so the key is looked for in all of them.
+            if (SameName(parsed.name, key))
+                return text.substr(0, line.begin) + keyLine + text.substr(line.contentEnd);
+            if (inFirstSection)
+                insertAt = line.end;
+        }
+    }
+    std::string result = text;
+    if (insertAt) {
+        const bool lineEnded = text[*insertAt - 1] == '\n';
+        result.insert(*insertAt, lineEnded ? keyLine + newline : newline + keyLine);
+        return result;
+    }
+    if (!result.empty() && result.back() != '\n')
+        result += newline;
+    result += "[" + std::string(section) + "]" + newline + keyLine + newline;
+    return result;
+}
+
+bool MakeDirectories(const std::string& dir)
+{
+    if (dir.empty())
+        return true;
+    struct stat st {};
+    if (::stat(dir.c_str(), &st) == 0)
+        return S_ISDIR(st.st_mode);
+    const std::size_t slash = dir.find_last_of('/');
+    if (slash != std::string::npos && slash > 0 && !MakeDirectories(dir.substr(0, slash)))
+        return false;
+    // Settings are private to the user, as the base-directory conventions ask.
+    return ::mkdir(dir.c_str(), 0700) == 0 || errno == EEXIST;
+}
+
+} // namespace
+
+std::string ProfileDirectory()
+{
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    if (config && *config)
+        return std::string(config) + "/qwerl";
+    const char* home = std::getenv("HOME");
+    return std::string(home ? home : "") + "/.config/qwerl";
+}
+
+std::string SettingsFilePath()
+{
+    return ProfileDirectory() + "/" + std::string(SettingsFileName);
+}
+
+std::string ResolveProfilePath(const std::string& file)
+{
+    if (file.find('/') != std::string::npos)
+        return file;
+    return ProfileDirectory() + "/" + file;
+}
+
+std::int16_t GetPrivateProfileInt(std::string_view section, std::string_view key, int defaultValue,
+                                  const std::string& file)
+{
+    const std::optional<std::string> value = LookupValueInFile(section, key, file);
+    return ClampTo<std::int16_t>(value ? LeadingInteger(*value) : defaultValue);
+}
+
+std::int32_t GetPrivateProfileInt32(std::string_view section, std::string_view key,
+                                    std::int32_t defaultValue, const std::string& file)
+{
+    const std::optional<std::string> value = LookupValueInFile(section, key, file);
+    return value ? ClampTo<std::int32_t>(LeadingInteger(*value)) : defaultValue;
+}
+
+int GetPrivateProfileString(std::string_view section, std::string_view key,
+                            std::string_view defaultValue, std::string& buffer, int size,
+                            const std::string& file)
+{
+    const std::optional<std::string> value = LookupValueInFile(section, key, file);
+    const std::string_view text = value ? std::string_view(*value) : defaultValue;
+    std::size_t count = std::min<std::size_t>(text.size(), size > 0 ? std::size_t(size - 1) : 0);
+    // Never cut a UTF-8 character in half: a face name must stay valid text.
+    if (count < text.size()) {
+        while (count > 0 && (static_cast<unsigned char>(text[count]) & 0xC0) == 0x80)
+            --count;
+    }
+    buffer.assign(text.substr(0, count));
+    return static_cast<int>(count);
+}
+
+bool WritePrivateProfileString(std::string_view section, std::string_view key,
+                               std::string_view value, const std::string& file)
+{
+    const std::string path = ResolveProfilePath(file);
+    const FileText current = ReadProfileFile(path);
+    // A file that exists but cannot be read is left alone rather than replaced by one key.
+    if (!current.text && !current.missing)
+        return false;
+    const std::string before = current.text.value_or(std::string());
+    const std::string after = SetKeyInText(before, section, key, value);
+    // A name or value the file format cannot hold (a "=" or "]" in a name, a line break) would
+    // not read back; such a write is refused instead of leaving a damaged line behind.
+    if (LookupValue(after, section, key) != std::string(Trimmed(value)))
+        return false;
+    const std::size_t slash = path.find_last_of('/');
+    if (slash != std::string::npos && !MakeDirectories(path.substr(0, slash)))
+        return false;
+    return !WriteFileAtomically(path, after).has_value();
+}
+
+} // namespace qwerl
