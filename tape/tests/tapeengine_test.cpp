@@ -1,0 +1,750 @@
+#include "tapeengine.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using qwerl::TapeEngine;
+using Rows = std::vector<std::pair<std::string, std::string>>;
+
+// Keys are written as the user reads them: "12 + 3 =", "9 + 16 sqrt", "12 + CE 3 =". A number is
+// typed digit by digit; "+/-" is the sign key, "BS" backspace, "ADV" the paper advance.
+int KeyOf(const std::string& token)
+{
+    static const std::pair<const char*, int> named[] = {
+        {".", qwerl::BTN_POINT},     {"sqrt", qwerl::BTN_SQRT},      {"%", qwerl::BTN_PERCENT},
+        {"1/x", qwerl::BTN_RECIP},   {"=", qwerl::BTN_EQUALS},       {"M+", qwerl::BTN_MPLUS},
+        {"MS", qwerl::BTN_MSTORE},   {"MR", qwerl::BTN_MRECALL},     {"MC", qwerl::BTN_MCLEAR},
+        {"C", qwerl::BTN_CLEAR},     {"CE", qwerl::BTN_CLEARENTRY},  {"BS", qwerl::BTN_BACKSPACE},
+        {"+/-", qwerl::BTN_SIGN},    {"ADV", qwerl::BTN_ADVANCE},    {"+", qwerl::BTN_ADD},
+        {"-", qwerl::BTN_SUB},       {"*", qwerl::BTN_MUL},          {"/", qwerl::BTN_DIV},
+        {"^", qwerl::BTN_POW},
+    };
+    for (const auto& [name, key] : named)
+        if (token == name)
+            return key;
+    ADD_FAILURE() << "unknown key " << token;
+    return -1;
+}
+
+void Press(TapeEngine& engine, const std::string& keys)
+{
+    std::istringstream in(keys);
+    std::string token;
+    while (in >> token) {
+        const bool number = token.find_first_not_of("0123456789.") == std::string::npos
+                            && token != ".";
+        if (number) {
+            for (const char c : token)
+                engine.DispatchKey(c == '.' ? qwerl::BTN_POINT : c - '0');
+        } else {
+            engine.DispatchKey(KeyOf(token));
+        }
+    }
+}
+
+// The rows printed so far: the tape from its first non-empty number cell on.
+Rows Printed(const qwerl::PaperTape& tape)
+{
+    Rows rows;
+    int i = 0;
+    while (i < tape.rowCount() && tape.row(i).numberCell.empty())
+        ++i;
+    for (; i < tape.rowCount(); ++i)
+        rows.emplace_back(tape.row(i).numberCell, tape.row(i).markCell);
+    return rows;
+}
+
+const std::pair<std::string, std::string> Blank{" ", " "};
+const std::pair<std::string, std::string> OverflowRow{"Overflow", " "};
+
+struct KeyCase {
+    const char* keys;
+    const char* display;
+    int state;
+    Rows rows;
+};
+
+void CheckCases(const std::vector<KeyCase>& cases)
+{
+    for (const KeyCase& c : cases) {
+        SCOPED_TRACE(c.keys);
+        TapeEngine engine;
+        Press(engine, c.keys);
+        EXPECT_EQ(engine.displayCaption(), c.display);
+        EXPECT_EQ(engine.CalcState(), c.state);
+        EXPECT_EQ(Printed(engine.tape()), c.rows);
+    }
+}
+
+TEST(TapeEngineKeys, OperatorsTotalsAndChains)
+{
+    CheckCases({
+        {"12 + 3 =", "15.", qwerl::STATE_RESULT, {{"12.", " +"}, {"3.", " ="}, {"15.", " T"}, Blank}},
+        {"12 + 3 - 4 =", "11.", qwerl::STATE_RESULT,
+         {{"12.", " +"}, {"3.", " -"}, {"4.", " ="}, {"11.", " T"}, Blank}},
+        {"12 + 3 -", "15.", qwerl::STATE_OPERATOR, {{"12.", " +"}, {"3.", " -"}}},
+        {"12 + * 3 =", "36.", qwerl::STATE_RESULT, {{"12.", " *"}, {"3.", " ="}, {"36.", " T"}, Blank}},
+        {"12 + =", "12.", qwerl::STATE_RESULT, {{"12.", " ="}, {"12.", " T"}, Blank}},
+        {"12 + 3 = =", "15.", qwerl::STATE_RESULT,
+         {{"12.", " +"}, {"3.", " ="}, {"15.", " T"}, Blank, {"15.", " ="}, {"15.", " T"}, Blank}},
+        {"12 + 3 = * 2 =", "30.", qwerl::STATE_RESULT,
+         {{"12.", " +"}, {"3.", " ="}, {"15.", " T"}, Blank, {"15.", " *"}, {"2.", " ="}, {"30.", " T"}, Blank}},
+        {"12 + 3 = 7 + 1 =", "8.", qwerl::STATE_RESULT,
+         {{"12.", " +"}, {"3.", " ="}, {"15.", " T"}, Blank, {"7.", " +"}, {"1.", " ="}, {"8.", " T"}, Blank}},
+        {"2 ^ 10 =", "1,024.", qwerl::STATE_RESULT, {{"2.", " ^"}, {"10.", " ="}, {"1,024.", " T"}, Blank}},
+        {"7 / 2 =", "3.5", qwerl::STATE_RESULT, {{"7.", " /"}, {"2.", " ="}, {"3.5", " T"}, Blank}},
+        {"3 * 33.43 =", "100.29", qwerl::STATE_RESULT, {{"3.", " *"}, {"33.43", " ="}, {"100.29", " T"}, Blank}},
+        {"504.99 - 375 - 35 - 5 - 30 - 59.99 =", "0.", qwerl::STATE_RESULT,
+         {{"504.99", " -"}, {"375.", " -"}, {"35.", " -"}, {"5.", " -"}, {"30.", " -"}, {"59.99", " ="},
+          {"0.", " T"}, Blank}},
+        {"0.1 + 0.2 =", "0.3", qwerl::STATE_RESULT, {{"0.1", " +"}, {"0.2", " ="}, {"0.3", " T"}, Blank}},
+        {"=", "0.", qwerl::STATE_READY, {{"0", " T"}, Blank}},
+        {"+", "0.", qwerl::STATE_OPERATOR, {{"0", " +"}}},
+        {"5 + ADV 3 =", "8.", qwerl::STATE_RESULT, {{"5.", " +"}, {"", ""}, {"3.", " ="}, {"8.", " T"}, Blank}},
+    });
+}
+
+TEST(TapeEngineKeys, PercentInEachState)
+{
+    CheckCases({
+        {"200 + 10 %", "220.", qwerl::STATE_RESULT, {{"200.", " +"}, {"10.", " %="}, {"220.", " T"}, Blank}},
+        {"200 - 10 %", "180.", qwerl::STATE_RESULT, {{"200.", " -"}, {"10.", " %="}, {"180.", " T"}, Blank}},
+        {"50 %", "0.5", qwerl::STATE_READY, {}},
+        {"50 % %", "0.005", qwerl::STATE_READY, {}},
+        {"12 + 3 = %", "0.15", qwerl::STATE_READY, {{"12.", " +"}, {"3.", " ="}, {"15.", " T"}, Blank}},
+        {"10 * 5 %", "5.", qwerl::STATE_SECOND, {{"10.", " *"}}},
+        {"10 + %", "10.", qwerl::STATE_OPERATOR, {{"10.", " +"}}},
+    });
+    TapeEngine beeping;
+    Press(beeping, "10 * 5 % 10 + %");
+    EXPECT_EQ(beeping.beepCount(), 2u);
+    TapeEngine after;
+    Press(after, "200 + 10 %");
+    EXPECT_EQ(after.PendingOp(), qwerl::OP_NONE);
+}
+
+TEST(TapeEngineKeys, SquareRootAndReciprocal)
+{
+    CheckCases({
+        {"12 sqrt =", "3.46410161513775", qwerl::STATE_RESULT,
+         {{"12.", " SQ"}, {"3.46410161513775", " ="}, {"3.46410161513775", " T"}, Blank}},
+        {"16 sqrt", "4.", qwerl::STATE_RESULT, {{"16.", " SQ"}}},
+        {"4 1/x", "0.25", qwerl::STATE_RESULT, {{"4.", " 1/"}}},
+        {"16 sqrt 5", "5.", qwerl::STATE_READY, {{"16.", " SQ"}}},
+        {"12 + 3 = sqrt", "3.87298334620742", qwerl::STATE_RESULT,
+         {{"12.", " +"}, {"3.", " ="}, {"15.", " T"}, Blank, {"15.", " SQ"}}},
+        // After a total the root works on the total, and the operator left pending by "+ =" is dropped.
+        {"12 + = sqrt", "3.46410161513775", qwerl::STATE_RESULT,
+         {{"12.", " ="}, {"12.", " T"}, Blank, {"12.", " SQ"}}},
+    });
+    TapeEngine engine;
+    Press(engine, "12 + = sqrt");
+    EXPECT_EQ(engine.PendingOp(), qwerl::OP_NONE);
+}
+
+TEST(TapeEngineKeys, RootAndReciprocalWorkOnThePendingSecondOperand)
+{
+    CheckCases({
+        {"9 + 16 sqrt + 1 =", "14.", qwerl::STATE_RESULT,
+         {{"9.", " +"}, {"16.", " SQ"}, {"4.", " +"}, {"1.", " ="}, {"14.", " T"}, Blank}},
+        {"9 + 16 sqrt sqrt =", "11.", qwerl::STATE_RESULT,
+         {{"9.", " +"}, {"16.", " SQ"}, {"4.", " SQ"}, {"2.", " ="}, {"11.", " T"}, Blank}},
+        {"9 + sqrt =", "12.", qwerl::STATE_RESULT,
+         {{"9.", " +"}, {"9.", " SQ"}, {"3.", " ="}, {"12.", " T"}, Blank}},
+        {"9 + 16 sqrt 5 =", "14.", qwerl::STATE_RESULT,
+         {{"9.", " +"}, {"16.", " SQ"}, {"5.", " ="}, {"14.", " T"}, Blank}},
+        {"9 + 16 sqrt . 5 =", "9.5", qwerl::STATE_RESULT,
+         {{"9.", " +"}, {"16.", " SQ"}, {"0.5", " ="}, {"9.5", " T"}, Blank}},
+        {"9 + 16 sqrt BS =", "9.", qwerl::STATE_RESULT,
+         {{"9.", " +"}, {"16.", " SQ"}, {"0.", " ="}, {"9.", " T"}, Blank}},
+        {"9 + 16 sqrt +/- =", "5.", qwerl::STATE_RESULT,
+         {{"9.", " +"}, {"16.", " SQ"}, {"-4.", " ="}, {"5.", " T"}, Blank}},
+        {"200 + 100 sqrt %", "220.", qwerl::STATE_RESULT,
+         {{"200.", " +"}, {"100.", " SQ"}, {"10.", " %="}, {"220.", " T"}, Blank}},
+        {"9 + 4 1/x =", "9.25", qwerl::STATE_RESULT,
+         {{"9.", " +"}, {"4.", " 1/"}, {"0.25", " ="}, {"9.25", " T"}, Blank}},
+        {"9 * 16 sqrt", "4.", qwerl::STATE_SECOND, {{"9.", " *"}, {"16.", " SQ"}}},
+        {"9 - 4 ^ 16 sqrt =", "625.", qwerl::STATE_RESULT,
+         {{"9.", " -"}, {"4.", " ^"}, {"16.", " SQ"}, {"4.", " ="}, {"625.", " T"}, Blank}},
+    });
+    TapeEngine engine;
+    Press(engine, "9 + 16 sqrt");
+    EXPECT_EQ(engine.PendingOp(), qwerl::OP_ADD);
+    EXPECT_EQ(engine.Accumulator(), 9);
+    Press(engine, "MS 2 MR =");
+    EXPECT_EQ(engine.displayCaption(), "13.");
+}
+
+TEST(TapeEngineKeys, ClearEntryAndSignRightAfterAnOperatorKeepTheFirstOperand)
+{
+    CheckCases({
+        {"12 + CE 3 =", "15.", qwerl::STATE_RESULT, {{"12.", " +"}, {"3.", " ="}, {"15.", " T"}, Blank}},
+        {"12 + CE =", "12.", qwerl::STATE_RESULT, {{"12.", " +"}, {"0.", " ="}, {"12.", " T"}, Blank}},
+        {"12 + CE +", "12.", qwerl::STATE_OPERATOR, {{"12.", " +"}, {"0.", " +"}}},
+        {"12 + CE", "0.", qwerl::STATE_SECOND, {{"12.", " +"}}},
+        {"12 + +/- 3 =", "9.", qwerl::STATE_RESULT, {{"12.", " +"}, {"-3.", " ="}, {"9.", " T"}, Blank}},
+        {"12 + +/-", "-0.", qwerl::STATE_SECOND, {{"12.", " +"}}},
+        {"12 + 5 CE 3 =", "15.", qwerl::STATE_RESULT, {{"12.", " +"}, {"3.", " ="}, {"15.", " T"}, Blank}},
+    });
+    TapeEngine engine;
+    Press(engine, "12 + CE +");
+    EXPECT_EQ(engine.PendingOp(), qwerl::OP_ADD);
+    EXPECT_EQ(engine.Accumulator(), 12);
+}
+
+TEST(TapeEngineKeys, EntryEditing)
+{
+    struct EditCase {
+        const char* keys;
+        const char* entry;
+        const char* display;
+    };
+    const EditCase cases[] = {
+        {"+/-", "-0", "-0."},
+        {"+/- 5", "-5", "-5."},
+        {"+/- 5 BS", "0", "0."},
+        {"+/- .", "-0.", "-0."},
+        {"+/- . 2", "-0.2", "-0.2"},
+        {"5 +/- +/-", "5", "5."},
+        {"1 2 . 5 0", "12.50", "12.5"},
+        {"1 . 2 .", "1.2", "1.2"},
+        {"0 0 7", "7", "7."},
+        {"1 2 3 BS", "12", "12."},
+        {"5 BS BS", "0", "0."},
+        {"1 2 CE", "", "0."},
+        {"1 2 CE 3", "3", "3."},
+        {".", ".", "0."},
+        {". 5", ".5", "0.5"},
+        {"1 2 3 4 5 6 7", "1234567", "1,234,567."},
+        {"12 + 3 = 4", "4", "4."},
+        {"12 + 3 = BS", "0", "0."},
+        {"12 + 3 = .", "0.", "0."},
+    };
+    for (const EditCase& c : cases) {
+        SCOPED_TRACE(c.keys);
+        TapeEngine engine;
+        Press(engine, c.keys);
+        EXPECT_EQ(engine.EntryText(), c.entry);
+        EXPECT_EQ(engine.displayCaption(), c.display);
+    }
+    TapeEngine twoPoints;
+    Press(twoPoints, "1 . 2 .");
+    EXPECT_EQ(twoPoints.beepCount(), 1u);
+}
+
+TEST(TapeEngineKeys, MemoryKeys)
+{
+    struct MemoryCase {
+        const char* keys;
+        double memory;
+        bool indicator;
+        const char* display;
+    };
+    const MemoryCase cases[] = {
+        {"5 M+ M+ MR", 10, true, "10."},
+        {"5 MS 3 MR", 5, true, "5."},
+        {"5 MS MC", 0, false, "5."},
+        {"5 MS C", 5, true, "0."},
+        {"5 MS 5 / 0 =", 5, true, "Overflow"},
+        {"7 MS C 12 + MR =", 7, true, "19."},
+        {"7 MS C 12 + 3 = MR +", 7, true, "7."},
+        {"0.1 MS C 0.2 M+ MR", 0.1 + 0.2, true, "0.3"},
+    };
+    for (const MemoryCase& c : cases) {
+        SCOPED_TRACE(c.keys);
+        TapeEngine engine;
+        Press(engine, c.keys);
+        EXPECT_EQ(engine.MemoryValue(), c.memory);
+        EXPECT_EQ(engine.memoryIndicatorVisible(), c.indicator);
+        EXPECT_EQ(engine.displayCaption(), c.display);
+    }
+}
+
+TEST(TapeEngineKeys, ClearWritesAClearRowAndKeepsTheMemory)
+{
+    CheckCases({
+        {"3 C", "0.", qwerl::STATE_READY, {{"Clear", " "}}},
+        {"12 + C", "0.", qwerl::STATE_READY, {{"12.", " +"}, {"Clear", " "}}},
+        {"12 + 3 C", "0.", qwerl::STATE_READY, {{"12.", " +"}, {"Clear", " "}}},
+        {"12 + 3 = C 4 =", "4.", qwerl::STATE_READY,
+         {{"12.", " +"}, {"3.", " ="}, {"15.", " T"}, Blank, {"Clear", " "}, {"4.", " T"}, Blank}},
+    });
+    TapeEngine engine;
+    Press(engine, "9 M+ 12 + 3 C");
+    EXPECT_EQ(engine.PendingOp(), qwerl::OP_NONE);
+    EXPECT_EQ(engine.Accumulator(), 0);
+    EXPECT_EQ(engine.EntryText(), "0");
+    EXPECT_EQ(engine.MemoryValue(), 9);
+    EXPECT_TRUE(engine.memoryIndicatorVisible());
+}
+
+TEST(TapeEngineErrors, EveryFailureShowsOverflowAndPrintsOneRow)
+{
+    CheckCases({
+        {"5 / 0 =", "Overflow", qwerl::STATE_ERROR, {{"5.", " /"}, {"0.", " ="}, OverflowRow}},
+        {"0 / 0 =", "Overflow", qwerl::STATE_ERROR, {{"0.", " /"}, {"0.", " ="}, OverflowRow}},
+        {"5 / 0 +", "Overflow", qwerl::STATE_ERROR, {{"5.", " /"}, {"0.", " +"}, OverflowRow}},
+        {"4 +/- sqrt", "Overflow", qwerl::STATE_ERROR, {OverflowRow}},
+        {"0 1/x", "Overflow", qwerl::STATE_ERROR, {OverflowRow}},
+        {"9 + 4 +/- sqrt", "Overflow", qwerl::STATE_ERROR, {{"9.", " +"}, OverflowRow}},
+        {"9 + 0 1/x", "Overflow", qwerl::STATE_ERROR, {{"9.", " +"}, OverflowRow}},
+        {"8 +/- ^ 0.5 =", "Overflow", qwerl::STATE_ERROR, {{"-8.", " ^"}, {"0.5", " ="}, OverflowRow}},
+        {"0 ^ 1 +/- =", "Overflow", qwerl::STATE_ERROR, {{"0.", " ^"}, {"-1.", " ="}, OverflowRow}},
+        {"10 ^ 400 =", "Overflow", qwerl::STATE_ERROR, {{"10.", " ^"}, {"400.", " ="}, OverflowRow}},
+        {"10 ^ 308 = MS M+", "Overflow", qwerl::STATE_ERROR,
+         {{"10.", " ^"}, {"308.", " ="}, {"1.00000000000000E+308", " T"}, Blank, OverflowRow}},
+        {"10 ^ 308 = MS MR + MR %", "Overflow", qwerl::STATE_ERROR,
+         {{"10.", " ^"}, {"308.", " ="}, {"1.00000000000000E+308", " T"}, Blank,
+          {"1.00000000000000E+308", " +"}, {"1.00000000000000E+308", " %="}, OverflowRow}},
+        {"10 ^ 310 +/- = 1/x", "Overflow", qwerl::STATE_ERROR,
+         {{"10.", " ^"}, {"-310.", " ="}, {"0.", " T"}, Blank, OverflowRow}},
+    });
+    TapeEngine memory;
+    Press(memory, "10 ^ 308 = MS M+");
+    EXPECT_EQ(memory.MemoryValue(), 1e308);
+}
+
+TEST(TapeEngineErrors, ATypedNumberBeyondTheDoubleRangeOverflows)
+{
+    TapeEngine engine;
+    Press(engine, std::string(308, '9'));
+    EXPECT_EQ(engine.CalcState(), qwerl::STATE_READY);
+    Press(engine, "9 9");
+    EXPECT_EQ(engine.displayCaption(), "Overflow");
+    EXPECT_EQ(engine.CalcState(), qwerl::STATE_ERROR);
+    EXPECT_EQ(Printed(engine.tape()), (Rows{OverflowRow}));
+}
+
+TEST(TapeEngineErrors, AVeryLongDecimalEntryStaysANumber)
+{
+    TapeEngine engine;
+    Press(engine, "0." + std::string(5000, '0') + "5");
+    EXPECT_EQ(engine.CalcState(), qwerl::STATE_READY);
+    EXPECT_EQ(engine.CurrentValue(), 0);
+    EXPECT_EQ(engine.displayCaption(), "0.");
+    Press(engine, "+ 1 =");
+    EXPECT_EQ(engine.displayCaption(), "1.");
+}
+
+TEST(TapeEngineErrors, OnlyClearAndClearEntryLeaveTheErrorState)
+{
+    const char* keys[] = {"0", "7", ".", "sqrt", "%", "1/x", "=", "M+", "MS", "MR", "MC",
+                          "BS", "+/-", "ADV", "+", "-", "*", "/", "^"};
+    for (const char* key : keys) {
+        SCOPED_TRACE(key);
+        TapeEngine engine;
+        Press(engine, "4 MS 5 / 0 =");
+        const Rows before = Printed(engine.tape());
+        Press(engine, key);
+        EXPECT_EQ(engine.beepCount(), 1u);
+        EXPECT_EQ(engine.displayCaption(), "Overflow");
+        EXPECT_EQ(engine.CalcState(), qwerl::STATE_ERROR);
+        EXPECT_EQ(Printed(engine.tape()), before);
+        EXPECT_EQ(engine.MemoryValue(), 4);
+    }
+    for (const char* way : {"C", "CE"}) {
+        SCOPED_TRACE(way);
+        TapeEngine engine;
+        Press(engine, "4 MS 5 / 0 =");
+        const Rows before = Printed(engine.tape());
+        Press(engine, way);
+        EXPECT_EQ(engine.displayCaption(), "0.");
+        EXPECT_EQ(engine.CalcState(), qwerl::STATE_READY);
+        EXPECT_EQ(engine.PendingOp(), qwerl::OP_NONE);
+        EXPECT_EQ(engine.Accumulator(), 0);
+        EXPECT_EQ(engine.CurrentValue(), 0);
+        EXPECT_EQ(Printed(engine.tape()), before); // no "Clear" row
+        EXPECT_EQ(engine.MemoryValue(), 4);
+        Press(engine, "2 + 3 =");
+        EXPECT_EQ(engine.displayCaption(), "5.");
+    }
+}
+
+TEST(TapeEngineKeys, OperatorHighlight)
+{
+    struct HighlightCase {
+        const char* keys;
+        std::set<int> lit;
+    };
+    const HighlightCase cases[] = {
+        {"12 +", {qwerl::BTN_ADD}},
+        {"12 + *", {qwerl::BTN_MUL}},
+        {"12 + 3", {}},
+        {"12 + 3 -", {qwerl::BTN_SUB}},
+        {"12 + 3 =", {}},
+        {"12 + =", {}},
+        {"12 + 3 = ^", {qwerl::BTN_POW}},
+        {"12 + CE", {}},
+        {"12 + +/-", {}},
+        {"12 + sqrt", {}},
+        {"5 / 0 +", {}},
+        // Nothing but an operator's own completion clears a highlight.
+        {"12 + C", {qwerl::BTN_ADD}},
+    };
+    for (const HighlightCase& c : cases) {
+        SCOPED_TRACE(c.keys);
+        TapeEngine engine;
+        Press(engine, c.keys);
+        for (int key = 0; key < qwerl::KeyCount; ++key)
+            EXPECT_EQ(engine.isOperatorHighlighted(key), c.lit.count(key) == 1) << key;
+    }
+}
+
+TEST(TapeEngineKeys, StateAndPendingOperatorAfterEachKind)
+{
+    struct StateCase {
+        const char* keys;
+        int state;
+        int pending;
+    };
+    const StateCase cases[] = {
+        {"", qwerl::STATE_READY, qwerl::OP_NONE},
+        {"5", qwerl::STATE_READY, qwerl::OP_NONE},
+        {"5 -", qwerl::STATE_OPERATOR, qwerl::OP_SUB},
+        {"5 - /", qwerl::STATE_OPERATOR, qwerl::OP_DIV},
+        {"5 - 2", qwerl::STATE_SECOND, qwerl::OP_SUB},
+        {"5 - MR", qwerl::STATE_SECOND, qwerl::OP_SUB},
+        {"5 - BS", qwerl::STATE_SECOND, qwerl::OP_SUB},
+        {"5 - 2 ^", qwerl::STATE_OPERATOR, qwerl::OP_POW},
+        {"5 - 2 =", qwerl::STATE_RESULT, qwerl::OP_NONE},
+        {"5 - =", qwerl::STATE_RESULT, qwerl::OP_SUB},
+        {"5 - = 1", qwerl::STATE_READY, qwerl::OP_SUB},
+        {"5 - 2 = MR", qwerl::STATE_READY, qwerl::OP_NONE},
+        {"5 - 2 = *", qwerl::STATE_OPERATOR, qwerl::OP_MUL},
+        {"5 - 2 = 1/x", qwerl::STATE_RESULT, qwerl::OP_NONE},
+        {"5 - 2 ADV MS", qwerl::STATE_SECOND, qwerl::OP_SUB},
+    };
+    for (const StateCase& c : cases) {
+        SCOPED_TRACE(c.keys);
+        TapeEngine engine;
+        Press(engine, c.keys);
+        EXPECT_EQ(engine.CalcState(), c.state);
+        EXPECT_EQ(engine.PendingOp(), c.pending);
+        EXPECT_EQ(engine.DisplaySync(), qwerl::SYNC_DONE);
+    }
+}
+
+TEST(TapeEngineKeyboard, CharactersAndVirtualKeysReachTheirButtons)
+{
+    const std::pair<int, int> characters[] = {
+        {8, qwerl::BTN_BACKSPACE}, {27, qwerl::BTN_CLEAR}, {'%', qwerl::BTN_PERCENT},
+        {'*', qwerl::BTN_MUL},     {'+', qwerl::BTN_ADD},  {'-', qwerl::BTN_SUB},
+        {'.', qwerl::BTN_POINT},   {'/', qwerl::BTN_DIV},  {'0', 0},
+        {'9', 9},                  {'=', qwerl::BTN_EQUALS}, {13, qwerl::BTN_EQUALS},
+        {'^', qwerl::BTN_POW},     {'a', -1},              {' ', -1},
+        {',', -1},                 {10, -1},               {127, -1},
+    };
+    for (const auto& [character, key] : characters) {
+        SCOPED_TRACE(character);
+        EXPECT_EQ(qwerl::KeyForCharacter(character), key);
+    }
+    const std::pair<int, int> virtualKeys[] = {
+        {qwerl::VK_DELETE, qwerl::BTN_CLEARENTRY}, {qwerl::VK_F2, qwerl::BTN_SIGN},
+        {qwerl::VK_F3, qwerl::BTN_SQRT},           {qwerl::VK_F4, qwerl::BTN_RECIP},
+        {qwerl::VK_F5, qwerl::BTN_MCLEAR},         {qwerl::VK_F6, qwerl::BTN_MRECALL},
+        {qwerl::VK_F7, qwerl::BTN_MSTORE},         {qwerl::VK_F8, qwerl::BTN_MPLUS},
+        {qwerl::VK_F9, qwerl::BTN_ADVANCE},        {qwerl::VK_RETURN, -1},
+        {qwerl::VK_SPACE, -1},                     {0x70, -1}, // F1
+    };
+    for (const auto& [code, key] : virtualKeys) {
+        SCOPED_TRACE(code);
+        EXPECT_EQ(qwerl::KeyForVirtualKey(code), key);
+    }
+}
+
+TEST(TapeEngineKeyboard, AKeyShowsItsButtonPressedUntilTheTimerOrTheNextKey)
+{
+    TapeEngine typed;
+    TapeEngine clicked;
+    EXPECT_EQ(typed.Form_KeyPress('5'), 5);
+    clicked.DispatchKey(5);
+    EXPECT_EQ(typed.PressedButton(), 5);
+    EXPECT_EQ(clicked.PressedButton(), -1);
+    EXPECT_EQ(typed.displayCaption(), clicked.displayCaption());
+    EXPECT_EQ(typed.EntryText(), clicked.EntryText());
+
+    typed.Timer1_Timer();
+    EXPECT_EQ(typed.PressedButton(), -1);
+
+    typed.Form_KeyPress('+');
+    EXPECT_EQ(typed.PressedButton(), qwerl::BTN_ADD);
+    EXPECT_EQ(typed.Form_KeyPress('x'), -1);
+    EXPECT_EQ(typed.PressedButton(), -1);
+    EXPECT_EQ(typed.CalcState(), qwerl::STATE_OPERATOR);
+
+    typed.Form_KeyPress('3');
+    EXPECT_FALSE(typed.Form_KeyDown(0x41)); // "A": no button
+    EXPECT_EQ(typed.PressedButton(), -1);
+    EXPECT_FALSE(typed.Form_KeyDown(qwerl::VK_F2));
+    EXPECT_EQ(typed.PressedButton(), qwerl::BTN_SIGN);
+    EXPECT_EQ(typed.displayCaption(), "-3.");
+    EXPECT_TRUE(typed.Form_KeyDown(qwerl::VK_RETURN));
+    EXPECT_EQ(typed.PressedButton(), -1);
+    EXPECT_EQ(typed.CalcState(), qwerl::STATE_SECOND);
+    EXPECT_TRUE(typed.Form_KeyDown(qwerl::VK_SPACE));
+    typed.Form_KeyPress(13);
+    EXPECT_EQ(typed.displayCaption(), "2.");
+}
+
+TEST(TapeEngineDisplay, EmptyUntilTheFirstKey)
+{
+    TapeEngine engine;
+    EXPECT_EQ(engine.displayCaption(), "");
+    engine.Form_KeyPress('a');
+    EXPECT_EQ(engine.displayCaption(), "");
+    engine.DispatchKey(qwerl::BTN_MCLEAR);
+    EXPECT_EQ(engine.displayCaption(), "0.");
+}
+
+TEST(TapeEngineDisplay, FormatDisplayNumber)
+{
+    struct FormatCase {
+        double value;
+        int mode;
+        int charsAcross;
+        const char* text;
+    };
+    const FormatCase cases[] = {
+        {12, 0, 39, "12."},
+        {12, 1, 39, "12.00"},
+        {12, 2, 39, "12.0000"},
+        {1234.5, 0, 39, "1,234.5"},
+        {1234.5, 1, 39, "1,234.50"},
+        {1234.5, 2, 39, "1,234.5000"},
+        {-1234.5, 0, 39, "-1,234.5"},
+        {0.5, 0, 39, "0.5"},
+        {0, 0, 39, "0."},
+        {1.0 / 3, 0, 39, "0.333333333333333"},
+        {1.0 / 3, 1, 39, "0.33"},
+        {2.0 / 3, 0, 39, "0.666666666666667"},
+        {0.125, 1, 39, "0.13"},
+        {2.675, 1, 39, "2.68"},
+        {1e20, 0, 39, "100,000,000,000,000,000,000."},
+        {1e30, 0, 39, "1.00000000000000E+30"},
+        {-1e30, 0, 39, "-1.00000000000000E+30"},
+        {1e30, 1, 39, "1.00000000000000E+30"},
+        // W = TapeCharsAcross - 6 = 10: cut at the point when it lies within W, else scientific.
+        {1234567.125, 0, 16, "1,234,567."},
+        {123456789.5, 0, 16, "1.23E+08"},
+        {1234.5678901, 0, 16, "1,234.5678"},
+        {1234567.125, 1, 16, "1.23E+06"},
+        {123456.5, 2, 16, "1.23E+05"},
+        {123456.5, 1, 16, "123,456.50"},
+        {1e30, 0, 16, "1.00E+30"},
+        // Too narrow for any decimal of the scientific form.
+        {123456789.5, 0, 10, "1.E+08"},
+        {5, 0, 0, "5.E+00"},
+    };
+    for (const FormatCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.value << " mode " << c.mode << " across " << c.charsAcross);
+        TapeEngine engine;
+        engine.SetNumberFormatMode(c.mode);
+        engine.SetTapeCharsAcross(c.charsAcross);
+        EXPECT_EQ(engine.FormatDisplayNumber(c.value), c.text);
+    }
+}
+
+TEST(TapeEngineDisplay, NegativeZeroWhileTyping)
+{
+    struct NegativeZeroCase {
+        const char* keys;
+        int mode;
+        const char* display;
+    };
+    const NegativeZeroCase cases[] = {
+        {"+/-", 0, "-0."},
+        {"+/- .", 0, "-0."},
+        {"+/- . 0 0", 0, "-0."},
+        {"+/-", 1, "-0.00"},
+        {"+/-", 2, "-0.0000"},
+        {"+/- 5", 1, "-5.00"},
+        {"+/- 5 BS", 0, "0."},
+        {"5 - 5 =", 0, "0."},
+    };
+    for (const NegativeZeroCase& c : cases) {
+        SCOPED_TRACE(c.keys);
+        TapeEngine engine;
+        engine.SetNumberFormatMode(c.mode);
+        Press(engine, c.keys);
+        EXPECT_EQ(engine.displayCaption(), c.display);
+    }
+}
+
+TEST(TapeEngineDisplay, ChoosingAFormatRedrawsTheDisplayButNotTheTape)
+{
+    TapeEngine engine;
+    Press(engine, "1234.5 +");
+    engine.SetNumberFormatMode(1);
+    EXPECT_EQ(engine.displayCaption(), "1,234.5"); // until the window asks for a redraw
+    engine.reformatDisplay();
+    EXPECT_EQ(engine.displayCaption(), "1,234.50");
+    EXPECT_EQ(Printed(engine.tape()), (Rows{{"1,234.5", " +"}}));
+    Press(engine, "1 =");
+    EXPECT_EQ(engine.displayCaption(), "1,235.50");
+
+    TapeEngine overflow;
+    Press(overflow, "5 / 0 =");
+    overflow.SetNumberFormatMode(2);
+    overflow.reformatDisplay();
+    EXPECT_EQ(overflow.displayCaption(), "Overflow");
+    EXPECT_TRUE(overflow.isOverflowShown());
+
+    TapeEngine outOfRange;
+    outOfRange.SetNumberFormatMode(7);
+    EXPECT_EQ(outOfRange.NumberFormatMode(), 2);
+    outOfRange.SetNumberFormatMode(-1);
+    EXPECT_EQ(outOfRange.NumberFormatMode(), 0);
+}
+
+TEST(TapeEngineDisplay, TheTapeGetsTheTextTheDisplayShowed)
+{
+    // The format chosen while typing decides the row, even though the display was not redrawn.
+    TapeEngine engine;
+    Press(engine, "1234.5");
+    engine.SetNumberFormatMode(2);
+    Press(engine, "+");
+    EXPECT_EQ(Printed(engine.tape()), (Rows{{"1,234.5", " +"}}));
+    Press(engine, "2 =");
+    EXPECT_EQ(Printed(engine.tape()),
+              (Rows{{"1,234.5", " +"}, {"2.0000", " ="}, {"1,236.5000", " T"}, Blank}));
+}
+
+TEST(TapeEngineDisplay, LayoutDecidesTheWidthOfNumbers)
+{
+    qwerl::TapeLayoutInput input;
+    input.textWidthPixels = 100; // digit width 10: 27 digits across, 13 scientific decimals
+    input.textHeightPixels = 16;
+    input.scrollBarWidthPixels = 16;
+    TapeEngine engine;
+    engine.applyLayout(qwerl::LayoutTape(input));
+    EXPECT_EQ(engine.TapeCharsAcross(), 27);
+    EXPECT_EQ(engine.FormatDisplayNumber(1e30), "1.0000000000000E+30");
+    EXPECT_EQ(engine.FormatDisplayNumber(1e20), "1.0000000000000E+20");
+    EXPECT_EQ(engine.tape().TapeVisibleRows(), 11);
+}
+
+TEST(TapeEngineNewTape, StartsAFreshTapeAndKeepsTheMemory)
+{
+    TapeEngine engine(40);
+    qwerl::TapeLayoutInput input;
+    input.textWidthPixels = 70;
+    input.textHeightPixels = 16;
+    engine.applyLayout(qwerl::LayoutTape(input));
+    engine.newTape();
+    const int freshRows = engine.tape().rowCount();
+    EXPECT_EQ(freshRows, 12);
+    Press(engine, "5 MS");
+    for (int i = 0; i < 30; ++i)
+        Press(engine, "1 + 2 =");
+    Press(engine, "12 +");
+    engine.newTape();
+    EXPECT_EQ(engine.displayCaption(), "");
+    EXPECT_EQ(engine.tape().rowCount(), freshRows);
+    EXPECT_EQ(engine.tape().GetTapeText(), "");
+    EXPECT_EQ(engine.CalcState(), qwerl::STATE_READY);
+    EXPECT_EQ(engine.PendingOp(), qwerl::OP_NONE);
+    EXPECT_EQ(engine.EntryText(), "");
+    EXPECT_EQ(engine.Accumulator(), 0);
+    EXPECT_TRUE(engine.memoryIndicatorVisible());
+    Press(engine, "MR");
+    EXPECT_EQ(engine.displayCaption(), "5.");
+    Press(engine, "+ 1 =");
+    EXPECT_EQ(engine.displayCaption(), "6.");
+}
+
+struct PasteCase {
+    const char* name;
+    std::string text;
+    int where;
+    int what;
+    const char* display;
+    Rows rows;
+};
+
+TEST(TapeEnginePaste, TypesTheTextWithTheChosenAdditions)
+{
+    const Rows twelvePlusThirty{{"12.", " +"}, {"30.", " ="}, {"42.", " T"}, Blank};
+    const PasteCase cases[] = {
+        {"1,234.5 none", "1,234.5", qwerl::PASTE_ADD_NONE, 0, "1,234.5", {}},
+        {"1,234.5 after each number", "1,234.5", qwerl::PASTE_ADD_AFTER_NUMBER, 0, "1,234.5", {}},
+        {"1,234.5 after each line", "1,234.5", qwerl::PASTE_ADD_AFTER_LINE, 0, "1,234.5", {}},
+        {"CR LF lines, after each line", "12\r\n30\r\n=", qwerl::PASTE_ADD_AFTER_LINE, 0, "42.", twelvePlusThirty},
+        {"LF lines, after each line", "12\n30\n=", qwerl::PASTE_ADD_AFTER_LINE, 0, "42.", twelvePlusThirty},
+        {"CR lines, after each line", "12\r30\r=", qwerl::PASTE_ADD_AFTER_LINE, 0, "42.", twelvePlusThirty},
+        {"CR LF lines, after each number", "12\r\n30\r\n=", qwerl::PASTE_ADD_AFTER_NUMBER, 0, "42.",
+         twelvePlusThirty},
+        {"CR LF lines, none", "12\r\n30\r\n=", qwerl::PASTE_ADD_NONE, 0, "1,230.", {{"1,230.", " T"}, Blank}},
+        {"-5", "-5", qwerl::PASTE_ADD_NONE, 0, "5.", {{"0", " -"}}},
+        {"abc none", "abc", qwerl::PASTE_ADD_NONE, 2, "", {}},
+        {"abc after each number, *", "abc", qwerl::PASTE_ADD_AFTER_NUMBER, 2, "0.", {{"0", " *"}}},
+        {"abc after each line", "abc", qwerl::PASTE_ADD_AFTER_LINE, 2, "", {}},
+        {"letters within lines", "12 apples\r\n30 pears\r\n=", qwerl::PASTE_ADD_AFTER_LINE, 0, "42.",
+         twelvePlusThirty},
+        {"tab separated, after each number, -", "12\t30\t=", qwerl::PASTE_ADD_AFTER_NUMBER, 1, "-18.",
+         {{"12.", " -"}, {"30.", " ="}, {"-18.", " T"}, Blank}},
+        {"lines, after each line, /", "12\n3\n", qwerl::PASTE_ADD_AFTER_LINE, 3, "4.", {{"12.", " /"}, {"3.", " /"}}},
+        {"lines, after each line, *", "12\n3\n", qwerl::PASTE_ADD_AFTER_LINE, 2, "36.", {{"12.", " *"}, {"3.", " *"}}},
+        {"percent", "200+10%", qwerl::PASTE_ADD_NONE, 0, "220.", {{"200.", " +"}, {"10.", " %="}, {"220.", " T"}, Blank}},
+        {"power", "2^8=", qwerl::PASTE_ADD_NONE, 0, "256.", {{"2.", " ^"}, {"8.", " ="}, {"256.", " T"}, Blank}},
+        {"multi-byte letter counts once", "12\xC3\xA9" "3", qwerl::PASTE_ADD_AFTER_NUMBER, 0, "3.", {{"12.", " +"}}},
+        {"options out of range", "12\n30\n=", 9, -4, "42.", twelvePlusThirty},
+        {"error, then the rest only beeps", "5/0=7+1=", qwerl::PASTE_ADD_NONE, 0, "Overflow",
+         {{"5.", " /"}, {"0.", " ="}, OverflowRow}},
+    };
+    for (const PasteCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TapeEngine engine;
+        engine.paste(c.text, c.where, c.what);
+        EXPECT_EQ(engine.displayCaption(), c.display);
+        EXPECT_EQ(Printed(engine.tape()), c.rows);
+    }
+}
+
+TEST(TapeEnginePaste, ALineEndPressesTheOperatorOnce)
+{
+    // A second press would rewrite the mark of the row just printed.
+    const char* texts[] = {"1\r\n2\r\n3\r\n", "1\n2\n3\n", "1\r2\r3\r"};
+    for (const char* text : texts) {
+        SCOPED_TRACE(testing::PrintToString(std::string(text)));
+        TapeEngine engine;
+        engine.paste(text, qwerl::PASTE_ADD_AFTER_LINE, 0);
+        EXPECT_EQ(engine.displayCaption(), "6.");
+        EXPECT_EQ(engine.tape().markChanges(), 0u);
+        EXPECT_EQ(Printed(engine.tape()), (Rows{{"1.", " +"}, {"2.", " +"}, {"3.", " +"}}));
+    }
+    TapeEngine blankLine;
+    blankLine.paste("1\r\n\r\n2\r\n", qwerl::PASTE_ADD_AFTER_LINE, 0);
+    EXPECT_EQ(blankLine.tape().markChanges(), 1u);
+    EXPECT_EQ(blankLine.displayCaption(), "3.");
+
+    TapeEngine afterNumber;
+    afterNumber.paste("1\r\n2\r\n", qwerl::PASTE_ADD_AFTER_NUMBER, 0);
+    EXPECT_EQ(afterNumber.tape().markChanges(), 2u);
+    EXPECT_EQ(afterNumber.displayCaption(), "3.");
+}
+
+TEST(TapeEnginePaste, ALongColumnKeepsTheTapeLength)
+{
+    TapeEngine engine(40);
+    std::string text;
+    for (int i = 1; i <= 1000; ++i)
+        text += std::to_string(i) + "\n";
+    text += "=";
+    engine.paste(text, qwerl::PASTE_ADD_AFTER_LINE, 0);
+    EXPECT_EQ(engine.displayCaption(), "500,500.");
+    EXPECT_EQ(engine.tape().rowCount(), 40);
+    EXPECT_EQ(engine.tape().row(39).numberCell, " ");
+    EXPECT_EQ(engine.tape().row(38).numberCell, "500,500.");
+    EXPECT_EQ(engine.tape().row(37).numberCell, "1,000.");
+    EXPECT_EQ(engine.tape().row(37).markCell, " =");
+    EXPECT_EQ(engine.PressedButton(), qwerl::BTN_EQUALS);
+}
+
+} // namespace
