@@ -175,6 +175,7 @@ TEST(RpnEngineStack, SwapRollsAndBackspace)
         {full + " =", {3, 4, 2, 1, 4, ""}},
         {full + " = =", {4, 3, 2, 1, 4, ""}},
         {"1 Enter 2 =", {1, 2, 0, 0, 2, ""}},
+        {"7 Enter 2 - =", {0, 5, 0, 0, 2, ""}},
         // Backspace with nothing typed pushes 0.
         {"7 + BS", {0, 7, 0, 0, 0, ""}},
         {"7 Enter BS BS", {0, 0, 7, 0, 0, ""}},
@@ -187,6 +188,10 @@ TEST(RpnEngineFunctions, OneOperandKeysPiAndLastX)
         {"2 X", {0.5, 0, 0, 0, 2, ""}},
         {"4 Enter X", {0.25, 0, 0, 0, 4, ""}},
         {"3 S", {9, 0, 0, 0, 3, ""}},
+        // Square, root and change sign leave LastX alone.
+        {"2 Enter 3 + S", {25, 0, 0, 0, 3, ""}},
+        {"7 Enter 9 + R", {4, 0, 0, 0, 9, ""}},
+        {"7 Enter 2 - Chs", {-5, 0, 0, 0, 2, ""}},
         {"9 Chs R", {3, 0, 0, 0, 9, ""}},
         {"2 R", {1.4142135623730951, 0, 0, 0, 2, ""}},
         {"3 Enter Chs", {-3, 0, 0, 0, 3, ""}},

@@ -1,0 +1,58 @@
+#pragma once
+
+// The RPN calculator window: a readout, a keypad of buttons and picture buttons, the "Fix 4"
+// switch and a one-item menu bar. The constructor is the window's load sequence. Every click and
+// accepted keystroke becomes one key code for the engine; afterwards the window redraws the
+// readout from the engine and parks the keyboard focus on Enter.
+//
+// The window previews every key of its controls: a key going down is consumed, characters are
+// filtered to the calculator's keys, and Enter, Page Up and Page Down act when released, once per
+// press this window saw. So one Enter keystroke performs Enter exactly once, and the Enter or
+// Space that closes a message box does nothing here.
+#include "rpnengine.h"
+
+#include <QMainWindow>
+#include <QSet>
+
+#include <string>
+
+class QCheckBox;
+class QKeyEvent;
+class QLabel;
+class QPushButton;
+
+namespace qwerl {
+class Dialogs;
+}
+
+class Calcrpn final : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit Calcrpn(qwerl::Dialogs& dialogs, QWidget* parent = nullptr);
+
+    const qwerl::RpnEngine& engine() const { return m_engine; }
+    // "" for the general form, or the fixed four-decimal pattern while "Fix 4" is ticked.
+    const std::string& ReadoutFormat() const { return m_readoutFormat; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void PressKey(int keyCode);
+    void UpdateReadout();
+    void FixDec_Click();
+    void Form_KeyPress(const QKeyEvent& event);
+    void Form_KeyUp(const QKeyEvent& event);
+
+    qwerl::Dialogs& m_dialogs;
+    qwerl::RpnEngine m_engine;
+    std::string m_readoutFormat;
+    // Keys whose press this window saw and whose release has not come yet.
+    QSet<int> m_keysDown;
+
+    QLabel* m_readout = nullptr;
+    QCheckBox* m_fixDec = nullptr;
+    QPushButton* m_enter = nullptr;
+    QPushButton* m_lastX = nullptr;
+};

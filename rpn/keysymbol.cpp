@@ -1,0 +1,198 @@
+#include "keysymbol.h"
+
+#include "legacyfont.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+#include <QPolygonF>
+
+namespace qwerl {
+
+namespace {
+
+QPen Stroke(qreal width)
+{
+    return QPen(Qt::black, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+}
+
+// Letters are strokes rather than text, so they look the same whatever fonts are installed.
+void PaintLetterX(QPainter& p, const QRectF& r)
+{
+    p.drawLine(r.topLeft(), r.bottomRight());
+    p.drawLine(r.topRight(), r.bottomLeft());
+}
+
+void PaintLetterY(QPainter& p, const QRectF& r)
+{
+    const QPointF fork(r.center().x(), r.top() + r.height() * 0.5);
+    p.drawLine(r.topLeft(), fork);
+    p.drawLine(r.topRight(), fork);
+    p.drawLine(fork, QPointF(fork.x(), r.bottom()));
+}
+
+void FillPolygon(QPainter& p, std::initializer_list<QPointF> points)
+{
+    p.save();
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::black);
+    p.drawPolygon(QPolygonF(QList<QPointF>(points)));
+    p.restore();
+}
+
+void PaintOutline(QPainter& p, std::initializer_list<QPointF> points)
+{
+    p.save();
+    p.setPen(Stroke(1.5));
+    p.setBrush(Qt::NoBrush);
+    p.drawPolygon(QPolygonF(QList<QPointF>(points)));
+    p.restore();
+}
+
+void PaintSymbol(QPainter& p, KeySymbol symbol)
+{
+    switch (symbol) {
+    case KeySymbol::Slash:
+        p.setPen(Stroke(2.5));
+        p.drawLine(QPointF(20.5, 7), QPointF(11.5, 25));
+        break;
+    case KeySymbol::Asterisk:
+        p.setPen(Stroke(2.2));
+        p.drawLine(QPointF(16, 9), QPointF(16, 23));
+        p.drawLine(QPointF(10, 12.5), QPointF(22, 19.5));
+        p.drawLine(QPointF(10, 19.5), QPointF(22, 12.5));
+        break;
+    case KeySymbol::Minus:
+        p.fillRect(QRectF(8, 14.5, 16, 3), Qt::black);
+        break;
+    case KeySymbol::Plus:
+        p.fillRect(QRectF(8, 14.5, 16, 3), Qt::black);
+        p.fillRect(QRectF(14.5, 8, 3, 16), Qt::black);
+        break;
+    case KeySymbol::Reciprocal:
+        p.setPen(Stroke(1.6));
+        p.drawPolyline(QPolygonF({QPointF(14, 6.5), QPointF(16, 4.5), QPointF(16, 13)}));
+        p.drawLine(QPointF(10, 16), QPointF(22, 16));
+        PaintLetterX(p, QRectF(12.5, 19, 7, 8));
+        break;
+    case KeySymbol::Pi: {
+        p.setPen(Stroke(2));
+        QPainterPath path;
+        path.moveTo(8, 12.5);
+        path.quadTo(9, 10, 12, 10);
+        path.lineTo(24, 10);
+        path.moveTo(13.5, 10);
+        path.quadTo(13.5, 19, 10.5, 23);
+        path.moveTo(19.5, 10);
+        path.lineTo(19.5, 20);
+        path.quadTo(19.5, 23, 22.5, 22);
+        p.drawPath(path);
+        break;
+    }
+    case KeySymbol::Root:
+        p.setPen(Stroke(1.8));
+        p.drawPolyline(QPolygonF(
+            {QPointF(6.5, 17), QPointF(9.5, 15.5), QPointF(13.5, 24), QPointF(18.5, 7), QPointF(26, 7)}));
+        break;
+    case KeySymbol::Square: {
+        p.setPen(Stroke(2));
+        PaintLetterX(p, QRectF(7, 12, 11, 12));
+        p.setPen(Stroke(1.4));
+        QPainterPath two;
+        two.moveTo(20.5, 8.5);
+        two.cubicTo(20.5, 5.5, 25.5, 5.5, 25, 9);
+        two.lineTo(20.5, 14);
+        two.lineTo(25.5, 14);
+        p.drawPath(two);
+        break;
+    }
+    case KeySymbol::SwapXY:
+        p.setPen(Stroke(1.8));
+        PaintLetterX(p, QRectF(3, 11, 7, 10));
+        PaintLetterY(p, QRectF(22, 11, 7, 10));
+        p.setPen(Stroke(1.4));
+        p.drawLine(QPointF(13, 16), QPointF(19, 16));
+        FillPolygon(p, {QPointF(11, 16), QPointF(14.5, 13), QPointF(14.5, 19)});
+        FillPolygon(p, {QPointF(21, 16), QPointF(17.5, 13), QPointF(17.5, 19)});
+        break;
+    case KeySymbol::PlusMinus:
+        p.setPen(Stroke(2));
+        p.drawLine(QPointF(16, 7), QPointF(16, 17));
+        p.drawLine(QPointF(11, 12), QPointF(21, 12));
+        p.drawLine(QPointF(11, 22), QPointF(21, 22));
+        break;
+    case KeySymbol::DownTriangle:
+        PaintOutline(p, {QPointF(8, 11), QPointF(24, 11), QPointF(16, 22)});
+        break;
+    case KeySymbol::UpTriangle:
+        PaintOutline(p, {QPointF(8, 21), QPointF(24, 21), QPointF(16, 10)});
+        break;
+    case KeySymbol::Backspace: {
+        p.setPen(Stroke(2));
+        p.drawLine(QPointF(9, 16), QPointF(24, 16));
+        FillPolygon(p, {QPointF(4, 16), QPointF(11, 11), QPointF(11, 21)});
+        QFont font = LegacyFont("MS Sans Serif", 8, true);
+        font.setPixelSize(11);
+        p.setFont(font);
+        p.setPen(Qt::black);
+        p.drawText(QRectF(27, 3, 44, 13), Qt::AlignCenter, QStringLiteral("Back"));
+        p.drawText(QRectF(27, 16, 44, 13), Qt::AlignCenter, QStringLiteral("space"));
+        break;
+    }
+    }
+}
+
+void PaintPocketCalculator(QPainter& p)
+{
+    p.setPen(QPen(Qt::black, 1));
+    p.setBrush(QColor(128, 128, 128));
+    p.drawRoundedRect(QRectF(6.5, 1.5, 19, 29), 2, 2);
+    p.setBrush(QColor(0, 128, 0));
+    p.drawRect(QRectF(9.5, 4.5, 13, 6));
+    p.setPen(QPen(QColor(0, 255, 0), 1));
+    p.drawLine(QPointF(14, 7.5), QPointF(21, 7.5));
+    p.setPen(Qt::NoPen);
+    for (int row = 0; row < 4; ++row) {
+        for (int column = 0; column < 4; ++column) {
+            const bool equals = row == 3 && column == 3;
+            p.setBrush(equals ? QColor(255, 0, 0) : QColor(255, 255, 255));
+            p.drawRect(QRectF(9.5 + column * 3.5, 13.5 + row * 4, 2.5, 2.5));
+        }
+    }
+}
+
+} // namespace
+
+QSizeF KeySymbolSize(KeySymbol symbol)
+{
+    return symbol == KeySymbol::Backspace ? QSizeF(72, 32) : QSizeF(32, 32);
+}
+
+void PaintKeySymbol(QPainter& painter, KeySymbol symbol, const QRectF& box)
+{
+    const QSizeF design = KeySymbolSize(symbol);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.translate(box.topLeft());
+    painter.scale(box.width() / design.width(), box.height() / design.height());
+    PaintSymbol(painter, symbol);
+    painter.restore();
+}
+
+QIcon PocketCalculatorIcon()
+{
+    QIcon icon;
+    for (int size : {16, 32, 48, 64}) {
+        QPixmap pixmap(size, size);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.scale(size / 32.0, size / 32.0);
+        PaintPocketCalculator(painter);
+        painter.end();
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}
+
+} // namespace qwerl
