@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <limits>
 #include <optional>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -30,11 +31,17 @@ struct FileText {
 FileText ReadProfileFile(const std::string& path)
 {
     FileText result;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
+    struct stat before {};
+    if (::stat(path.c_str(), &before) != 0) {
         result.missing = errno == ENOENT;
         return result;
     }
+    // Opening a device can have effects of its own, so only regular files are opened at all.
+    if (!S_ISREG(before.st_mode))
+        return result;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return result;
     struct stat st {};
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
         std::string text;
@@ -74,10 +81,10 @@ std::optional<std::string> LookupValue(const std::string& text, std::string_view
 std::optional<std::string> LookupValueInFile(std::string_view section, std::string_view key,
                                              const std::string& file)
 {
-    const FileText file_text = ReadProfileFile(ResolveProfilePath(file));
-    if (!file_text.text)
+    const FileText fileText = ReadProfileFile(ResolveProfilePath(file));
+    if (!fileText.text)
         return std::nullopt;
-    return LookupValue(*file_text.text, section, key);
+    return LookupValue(*fileText.text, section, key);
 }
 
 // The leading integer of a value, saturated far beyond any range a caller clamps to, so that
@@ -153,10 +160,11 @@ ProfileLine ClassifyLine(std::string_view line)
     return {ProfileLine::Kind::Key, key};
 }
 
-// The text with the key set to the value, every other line left byte for byte as it was: the
-// first line of the key in a section of that name is replaced; a new key goes after the last
-// key of the first such section (right after its header when it has none); a new section is
-// appended at the end. New lines take the file's own line ending.
+// SimpleIni's own Save would rebuild the whole file (blank lines between sections, comments after
+// the last key dropped), so a write edits the text instead, leaving every other line byte for
+// byte as it was: the first line of the key in a section of that name is replaced; a new key
+// goes after the last key of the first such section (right after its header when it has none);
+// a new section is appended at the end. New lines take the file's own line ending.
 std::string SetKeyInText(const std::string& text, std::string_view section, std::string_view key,
                          std::string_view value)
 {
@@ -234,11 +242,16 @@ bool MakeDirectories(const std::string& dir)
 
 std::string ProfileDirectory()
 {
+    // Only an absolute XDG_CONFIG_HOME counts; a relative one is to be ignored.
     const char* config = std::getenv("XDG_CONFIG_HOME");
-    if (config && *config)
+    if (config && config[0] == '/')
         return std::string(config) + "/qwerl";
     const char* home = std::getenv("HOME");
-    return std::string(home ? home : "") + "/.config/qwerl";
+    if (!home || !*home) {
+        const passwd* user = ::getpwuid(::geteuid());
+        home = user && user->pw_dir ? user->pw_dir : "";
+    }
+    return std::string(home) + "/.config/qwerl";
 }
 
 std::string SettingsFilePath()

@@ -17,7 +17,8 @@ namespace qwerl {
 // The tape calculator's settings file, as its code names it.
 inline constexpr std::string_view SettingsFileName = "ROLLSUM.INI";
 
-// $XDG_CONFIG_HOME/qwerl, or $HOME/.config/qwerl when XDG_CONFIG_HOME is unset or empty.
+// $XDG_CONFIG_HOME/qwerl, or $HOME/.config/qwerl when XDG_CONFIG_HOME is unset, empty or not
+// an absolute path.
 // Looked up afresh on every call; the directory is created by the first write, not here.
 std::string ProfileDirectory();
 

@@ -296,6 +296,8 @@ TEST_F(ProfileLocation, ConfigHomeOrItsDefault)
     EXPECT_EQ(qwerl::SettingsFilePath(), dir.file("config") + "/qwerl/ROLLSUM.INI");
     ::setenv("XDG_CONFIG_HOME", "", 1);
     EXPECT_EQ(qwerl::SettingsFilePath(), dir.file("home") + "/.config/qwerl/ROLLSUM.INI");
+    ::setenv("XDG_CONFIG_HOME", "relative/config", 1);
+    EXPECT_EQ(qwerl::SettingsFilePath(), dir.file("home") + "/.config/qwerl/ROLLSUM.INI");
     ::unsetenv("XDG_CONFIG_HOME");
     EXPECT_EQ(qwerl::SettingsFilePath(), dir.file("home") + "/.config/qwerl/ROLLSUM.INI");
     EXPECT_EQ(qwerl::ResolveProfilePath("ROLLSUM.INI"), qwerl::SettingsFilePath());
