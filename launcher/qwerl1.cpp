@@ -1,7 +1,9 @@
 #include "qwerl1.h"
 
 #include "about.h"
+#include "calculator.h"
 #include "centerform.h"
+#include "dialogs.h"
 #include "endprogram.h"
 #include "geometry.h"
 #include "legacyfont.h"
@@ -18,6 +20,15 @@
 #include <QScrollBar>
 
 namespace {
+
+// Shows a calculator window not modal and brings it forward, from the task bar too.
+void BringForward(QWidget* window)
+{
+    window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
 
 // The drag icon: a sheet of paper with a folded corner and lines of writing.
 QPixmap PaperSheetIcon()
@@ -132,6 +143,7 @@ Qwerl1::Qwerl1(qwerl::Dialogs& dialogs, QWidget* parent)
     viewport->installEventFilter(this);
 
     connect(m_command1, &QPushButton::clicked, this, &Qwerl1::Command1_Click);
+    connect(m_command3, &QPushButton::clicked, this, &Qwerl1::Command3_Click);
 
     // Load: the about box first, then the launcher centred; it is shown in front afterwards.
     m_about = new About;
@@ -143,6 +155,7 @@ Qwerl1::~Qwerl1()
 {
     // Deleting sends no close event: windows still open when the program ends are not closed.
     delete m_about;
+    delete m_calculator;
 }
 
 void Qwerl1::showActive()
@@ -152,6 +165,17 @@ void Qwerl1::showActive()
     CenterForm(this);
     raise();
     activateWindow();
+}
+
+void Qwerl1::showAboutModally(QWidget* over)
+{
+    // The start-up box is not modal and cannot become so; it goes, and the modal one opens at the
+    // same place.
+    if (m_about)
+        m_about->close();
+    QPointer<About> box = new About(over);
+    m_dialogs.runModal(box);
+    delete box;
 }
 
 void Qwerl1::Text1_DragDrop(const QString& value)
@@ -189,4 +213,17 @@ bool Qwerl1::eventFilter(QObject* watched, QEvent* event)
 void Qwerl1::Command1_Click()
 {
     qwerl::EndProgram();
+}
+
+void Qwerl1::Command3_Click()
+{
+    m_text1->setPlainText(QStringLiteral("Use you right mouse button to Drag and drop from the calculator to the text box and back,")
+                          + QStringLiteral(" drag and drop from the calculators display to the list box memory and back."));
+    if (!m_calculator) {
+        m_calculator = new Calculator(m_dialogs);
+        connect(m_calculator, &Calculator::aboutRequested, this, [this] { showAboutModally(m_calculator); });
+    }
+    BringForward(m_calculator);
+    // Half its width to the left of the launcher, even where that is off the screen.
+    m_calculator->move(pos().x() - m_calculator->frameGeometry().width() / 2, pos().y());
 }

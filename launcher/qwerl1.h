@@ -8,6 +8,7 @@
 #include <QWidget>
 
 class About;
+class Calculator;
 class QGroupBox;
 class QLabel;
 class QPlainTextEdit;
@@ -25,6 +26,8 @@ public:
 
     // Shows the launcher active, in front of the program's other windows.
     void showActive();
+    // The about box, modal over `over`, as the drag-and-drop calculator's menu asks for it.
+    void showAboutModally(QWidget* over);
 
     // A value dropped on Text1 replaces its selection, or goes in at the insertion point.
     void Text1_DragDrop(const QString& value);
@@ -36,9 +39,12 @@ protected:
 
 private:
     void Command1_Click();
+    void Command3_Click();
 
     qwerl::Dialogs& m_dialogs;
     QPointer<About> m_about;
+    // The calculators delete themselves when their own exit command closes them.
+    QPointer<Calculator> m_calculator;
 
     QGroupBox* m_demo;
     QPushButton* m_command4;

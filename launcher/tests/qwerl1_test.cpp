@@ -1,10 +1,12 @@
 #include "qwerl1.h"
 
 #include "about.h"
+#include "calculator.h"
 #include "geometry.h"
 #include "scripteddialogs.h"
 #include "valuedrag.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDrag>
 #include <QGroupBox>
@@ -15,6 +17,7 @@
 #include <QScreen>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -43,6 +46,8 @@ protected:
         QWidget::closeEvent(event);
     }
 };
+
+void DeleteClosedWindows() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
 void SendMouse(QWidget* widget, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held, QPoint pos)
 {
@@ -275,6 +280,131 @@ TEST_F(LauncherTest, LeftPressInsideTheSelectionPlacesTheCursorAndMovingSelects)
     EXPECT_EQ(text1->textCursor().selectionStart(), 4);
     EXPECT_EQ(text1->textCursor().selectionEnd(), 10);
     EXPECT_EQ(text1->toPlainText(), QStringLiteral("Try an option."));
+}
+
+// The launcher's buttons that open a calculator, and what each does.
+struct OpenCase {
+    const char* name;
+    const char* button;
+    QString text;
+    std::function<QWidget*()> window;
+    // Where the window's frame goes, from the launcher's frame corner and the window's frame size.
+    std::function<QPoint(QPoint launcher, QSize window)> place;
+    // Something the user does in the window, and how to see it is still there.
+    std::function<void(QWidget*)> use;
+    std::function<bool(QWidget*)> used;
+};
+
+class OpenButtonTest : public LauncherTest, public ::testing::WithParamInterface<OpenCase> {
+protected:
+    QWidget* press()
+    {
+        QTest::mouseClick(child<QPushButton>(GetParam().button), Qt::LeftButton);
+        return GetParam().window();
+    }
+    void expectInPlace(QWidget* window)
+    {
+        EXPECT_EQ(window->frameGeometry().topLeft(),
+                  GetParam().place(launcher->frameGeometry().topLeft(), window->frameGeometry().size()));
+    }
+};
+
+TEST_P(OpenButtonTest, ReplacesTheTextAndPlacesTheWindowByTheLauncher)
+{
+    QTest::keyClicks(text1, QStringLiteral("typed "));
+    launcher->Text1_DragDrop(QStringLiteral("dropped"));
+
+    QWidget* window = press();
+
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(text1->toPlainText(), GetParam().text);
+    expectInPlace(window);
+}
+
+TEST_P(OpenButtonTest, PlacesTheWindowUnclampedWhenTheLauncherIsNearTheLeftEdge)
+{
+    launcher->move(launcher->screen()->geometry().left() + 5, 120);
+    QWidget* window = press();
+    ASSERT_NE(window, nullptr);
+    expectInPlace(window);
+}
+
+TEST_P(OpenButtonTest, PressedAgainMovesTheSameWindowBackAndKeepsItsState)
+{
+    QWidget* first = press();
+    ASSERT_NE(first, nullptr);
+    GetParam().use(first);
+    first->move(first->pos() + QPoint(40, 30));
+    text1->setPlainText(QStringLiteral("changed"));
+
+    QWidget* again = press();
+
+    EXPECT_EQ(again, first);
+    EXPECT_TRUE(GetParam().used(again));
+    EXPECT_EQ(text1->toPlainText(), GetParam().text);
+    expectInPlace(again);
+}
+
+TEST_P(OpenButtonTest, AfterItsOwnExitTheButtonOpensAFreshWindow)
+{
+    QPointer<QWidget> first = press();
+    ASSERT_FALSE(first.isNull());
+    GetParam().use(first);
+    first->close();
+    DeleteClosedWindows();
+    ASSERT_TRUE(first.isNull());
+
+    QWidget* fresh = press();
+
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_FALSE(GetParam().used(fresh));
+    expectInPlace(fresh);
+    EXPECT_TRUE(launcher->isVisible());
+}
+
+QString DragCalculatorReadout(QWidget* window)
+{
+    return window->findChild<QLabel*>(QStringLiteral("Readout"))->text();
+}
+
+INSTANTIATE_TEST_SUITE_P(LauncherButtons, OpenButtonTest,
+    ::testing::Values(
+        OpenCase{"Drag_n_Drop", "Command3",
+                 QStringLiteral("Use you right mouse button to Drag and drop from the calculator to the text box and "
+                                "back, drag and drop from the calculators display to the list box memory and back."),
+                 [] { return OpenWindow<Calculator>(); },
+                 [](QPoint launcher, QSize window) { return QPoint(launcher.x() - window.width() / 2, launcher.y()); },
+                 [](QWidget* window) {
+                     QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("number_7")), Qt::LeftButton);
+                 },
+                 [](QWidget* window) { return DragCalculatorReadout(window) == QStringLiteral("7."); }}),
+    [](const ::testing::TestParamInfo<OpenCase>& info) { return std::string(info.param.name); });
+
+TEST_F(LauncherTest, TheCalculatorsAboutClosesTheStartUpBoxAndShowsAModalOne)
+{
+    QTest::mouseClick(child<QPushButton>("Command3"), Qt::LeftButton);
+    auto* calculator = OpenWindow<Calculator>();
+    ASSERT_NE(calculator, nullptr);
+    QPointer<About> startUpBox = OpenWindow<About>();
+    ASSERT_FALSE(startUpBox.isNull());
+    bool asked = false;
+    dialogs.modalAnswers.push_back([&](QDialog* dialog) {
+        asked = true;
+        EXPECT_EQ(dialog->objectName(), QStringLiteral("about"));
+        EXPECT_EQ(dialog->parentWidget(), calculator);
+        EXPECT_EQ(dialog->pos(), qwerl::TwipsPoint(200, 200));
+        EXPECT_TRUE(startUpBox.isNull() || !startUpBox->isVisible());
+        dialog->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+        return dialog->result();
+    });
+
+    calculator->findChild<QAction*>(QStringLiteral("menuabout"))->trigger();
+    DeleteClosedWindows();
+
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(OpenWindow<About>(), nullptr);
+    EXPECT_TRUE(calculator->isVisible());
+    EXPECT_TRUE(launcher->isVisible());
 }
 
 } // namespace
