@@ -1,0 +1,83 @@
+// Throughput of the tape calculator engine: keys through DispatchKey with a full tape, the display
+// formatter, and a megabyte of pasted numbers added line by line.
+#include "tapeengine.h"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// 1234.5 + 67 = : eleven keys, four printed rows, the oldest four dropped once the tape is full.
+const std::vector<int> AddingKeys = {1, 2, 3, 4, qwerl::BTN_POINT, 5, qwerl::BTN_ADD, 6, 7, qwerl::BTN_EQUALS};
+
+void BM_DispatchKeyPrintingAtTapeLength1000(benchmark::State& state)
+{
+    qwerl::TapeEngine engine(1000);
+    for (int i = 0; i < 400; ++i)
+        for (const int key : AddingKeys)
+            engine.DispatchKey(key);
+    std::int64_t keys = 0;
+    for (auto _ : state) {
+        for (const int key : AddingKeys)
+            engine.DispatchKey(key);
+        keys += static_cast<std::int64_t>(AddingKeys.size());
+    }
+    benchmark::DoNotOptimize(engine.displayCaption());
+    state.SetItemsProcessed(keys);
+    state.counters["tape rows"] = engine.tape().rowCount();
+}
+BENCHMARK(BM_DispatchKeyPrintingAtTapeLength1000);
+
+void BM_FormatDisplayNumber(benchmark::State& state)
+{
+    qwerl::TapeEngine engine;
+    engine.SetNumberFormatMode(static_cast<int>(state.range(0)));
+    const double values[] = {12, 1234.5, -0.001, 1.0 / 3, 100.29, 1e20, 1e30, 123456789.125};
+    std::int64_t calls = 0;
+    for (auto _ : state) {
+        for (const double value : values)
+            benchmark::DoNotOptimize(engine.FormatDisplayNumber(value));
+        calls += static_cast<std::int64_t>(std::size(values));
+    }
+    state.SetItemsProcessed(calls);
+}
+BENCHMARK(BM_FormatDisplayNumber)->Arg(0)->Arg(1)->Arg(2);
+
+std::string OneMegabyteOfLines()
+{
+    std::string text;
+    text.reserve(1 << 20);
+    for (int i = 0; text.size() < (1u << 20); ++i)
+        text += std::to_string(1000 + i % 9000) + "." + std::to_string(i % 100) + "\r\n";
+    return text;
+}
+
+void BM_PasteOneMegabyteAddingEachLine(benchmark::State& state)
+{
+    const std::string text = OneMegabyteOfLines();
+    for (auto _ : state) {
+        qwerl::TapeEngine engine(1000);
+        engine.paste(text, qwerl::PASTE_ADD_AFTER_LINE, 0);
+        benchmark::DoNotOptimize(engine.displayCaption());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
+}
+BENCHMARK(BM_PasteOneMegabyteAddingEachLine)->Unit(benchmark::kMillisecond);
+
+void BM_GetTapeTextOf1000Rows(benchmark::State& state)
+{
+    qwerl::TapeEngine engine(1000);
+    while (engine.tape().rowsAppended() < 1100)
+        for (const int key : AddingKeys)
+            engine.DispatchKey(key);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(engine.tape().GetTapeText());
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * engine.tape().rowCount());
+}
+BENCHMARK(BM_GetTapeTextOf1000Rows);
+
+} // namespace
+
+BENCHMARK_MAIN();
