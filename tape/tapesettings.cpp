@@ -20,7 +20,8 @@ std::string BooleanText(bool value) { return value ? "-1" : "0"; }
 std::string DecimalText(double value)
 {
     char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
     return result.ec == std::errc() ? std::string(buffer, result.ptr) : std::string("0");
 }
 
@@ -83,25 +84,29 @@ bool WriteTapeFont(bool bold, bool italic, double size, const std::string& name,
 
 bool WritePasteOptions(int tapeLength, int pasteAddWhere, int pasteAddWhat, const std::string& file)
 {
-    bool ok = WritePrivateProfileString(OptionsSection, "TapeLength", std::to_string(tapeLength), file);
-    ok &= WritePrivateProfileString(OptionsSection, "PasteAddWhere", std::to_string(pasteAddWhere),
-                                    file);
-    ok &= WritePrivateProfileString(OptionsSection, "PasteAddWhat", std::to_string(pasteAddWhat),
-                                    file);
+    const auto write = [&](std::string_view key, int value) {
+        return WritePrivateProfileString(OptionsSection, key, std::to_string(value), file);
+    };
+    bool ok = write("TapeLength", tapeLength);
+    ok &= write("PasteAddWhere", pasteAddWhere);
+    ok &= write("PasteAddWhat", pasteAddWhat);
     return ok;
 }
 
 bool WriteWindowPositions(bool mainWindowNormal, std::int32_t mainLeft, std::int32_t mainTop,
-                          std::int32_t optionsLeft, std::int32_t optionsTop, const std::string& file)
+                          std::int32_t optionsLeft, std::int32_t optionsTop,
+                          const std::string& file)
 {
+    const auto write = [&](std::string_view key, std::int32_t value) {
+        return WritePrivateProfileString(PositionSection, key, std::to_string(value), file);
+    };
     bool ok = true;
     if (mainWindowNormal) {
-        ok &= WritePrivateProfileString(PositionSection, "Main Top", std::to_string(mainTop), file);
-        ok &= WritePrivateProfileString(PositionSection, "Main Left", std::to_string(mainLeft), file);
+        ok &= write("Main Top", mainTop);
+        ok &= write("Main Left", mainLeft);
     }
-    ok &= WritePrivateProfileString(PositionSection, "Options Top", std::to_string(optionsTop), file);
-    ok &= WritePrivateProfileString(PositionSection, "Options Left", std::to_string(optionsLeft),
-                                    file);
+    ok &= write("Options Top", optionsTop);
+    ok &= write("Options Left", optionsLeft);
     return ok;
 }
 
