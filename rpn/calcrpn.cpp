@@ -10,11 +10,14 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
 #include <QPushButton>
+
+#include <algorithm>
 
 using qwerl::KeySymbol;
 using qwerl::RpnEngine;
@@ -73,6 +76,15 @@ QPushButton* MakeButton(QWidget* parent, const QString& name, const QString& cap
     button->setGeometry(geometry);
     button->setFocusPolicy(focus);
     button->setAutoDefault(false);
+    // The installed face may run wider than the one the layout was drawn with: narrow the
+    // caption until it fits the key rather than clip it.
+    QFont font = button->font();
+    const int room = geometry.width() - 6;
+    const int needed = QFontMetrics(font).horizontalAdvance(caption);
+    if (needed > room) {
+        font.setStretch(std::max(50, 100 * room / needed));
+        button->setFont(font);
+    }
     return button;
 }
 

@@ -107,13 +107,13 @@ void PaintSymbol(QPainter& p, KeySymbol symbol)
         break;
     }
     case KeySymbol::SwapXY:
-        p.setPen(Stroke(1.8));
-        PaintLetterX(p, QRectF(3, 11, 7, 10));
-        PaintLetterY(p, QRectF(22, 11, 7, 10));
-        p.setPen(Stroke(1.4));
+        p.setPen(Stroke(1.6));
+        PaintLetterX(p, QRectF(2.5, 12, 6, 8));
+        PaintLetterY(p, QRectF(23.5, 12, 6, 8));
+        p.setPen(Stroke(1.3));
         p.drawLine(QPointF(13, 16), QPointF(19, 16));
-        FillPolygon(p, {QPointF(11, 16), QPointF(14.5, 13), QPointF(14.5, 19)});
-        FillPolygon(p, {QPointF(21, 16), QPointF(17.5, 13), QPointF(17.5, 19)});
+        FillPolygon(p, {QPointF(10, 16), QPointF(14, 13.2), QPointF(14, 18.8)});
+        FillPolygon(p, {QPointF(22, 16), QPointF(18, 13.2), QPointF(18, 18.8)});
         break;
     case KeySymbol::PlusMinus:
         p.setPen(Stroke(2));
