@@ -290,7 +290,7 @@ Calculator::Calculator(qwerl::Dialogs& dialogs, QWidget* parent)
     m_command10->setAccessibleDescription(QStringLiteral("Square"));
     m_command7->setAccessibleDescription(QStringLiteral("Square root"));
     m_command8->setAccessibleDescription(QStringLiteral("Absolute value"));
-    m_command9->setAccessibleDescription(QStringLiteral("Integer part"));
+    m_command9->setAccessibleDescription(QStringLiteral("Round down to a whole number"));
 
     QMenu* menufile = menuBar()->addMenu(QStringLiteral("&File"));
     menufile->setObjectName(QStringLiteral("menufile"));
