@@ -1,6 +1,7 @@
 #include "qwerl1.h"
 
 #include "about.h"
+#include "calcrpn.h"
 #include "calculator.h"
 #include "centerform.h"
 #include "dialogs.h"
@@ -143,6 +144,7 @@ Qwerl1::Qwerl1(qwerl::Dialogs& dialogs, QWidget* parent)
     viewport->installEventFilter(this);
 
     connect(m_command1, &QPushButton::clicked, this, &Qwerl1::Command1_Click);
+    connect(m_command2, &QPushButton::clicked, this, &Qwerl1::Command2_Click);
     connect(m_command3, &QPushButton::clicked, this, &Qwerl1::Command3_Click);
 
     // Load: the about box first, then the launcher centred; it is shown in front afterwards.
@@ -155,6 +157,7 @@ Qwerl1::~Qwerl1()
 {
     // Deleting sends no close event: windows still open when the program ends are not closed.
     delete m_about;
+    delete m_calcrpn;
     delete m_calculator;
 }
 
@@ -213,6 +216,15 @@ bool Qwerl1::eventFilter(QObject* watched, QEvent* event)
 void Qwerl1::Command1_Click()
 {
     qwerl::EndProgram();
+}
+
+void Qwerl1::Command2_Click()
+{
+    if (!m_calcrpn)
+        m_calcrpn = new Calcrpn(m_dialogs);
+    BringForward(m_calcrpn);
+    m_text1->setPlainText(QStringLiteral("Tape and RPN Calculator are provided as a bonus."));
+    m_calcrpn->move(pos());
 }
 
 void Qwerl1::Command3_Click()

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 class About;
+class Calcrpn;
 class Calculator;
 class QGroupBox;
 class QLabel;
@@ -39,11 +40,13 @@ protected:
 
 private:
     void Command1_Click();
+    void Command2_Click();
     void Command3_Click();
 
     qwerl::Dialogs& m_dialogs;
     QPointer<About> m_about;
     // The calculators delete themselves when their own exit command closes them.
+    QPointer<Calcrpn> m_calcrpn;
     QPointer<Calculator> m_calculator;
 
     QGroupBox* m_demo;

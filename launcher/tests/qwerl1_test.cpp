@@ -1,6 +1,7 @@
 #include "qwerl1.h"
 
 #include "about.h"
+#include "calcrpn.h"
 #include "calculator.h"
 #include "geometry.h"
 #include "scripteddialogs.h"
@@ -369,6 +370,14 @@ QString DragCalculatorReadout(QWidget* window)
 
 INSTANTIATE_TEST_SUITE_P(LauncherButtons, OpenButtonTest,
     ::testing::Values(
+        OpenCase{"Rpn", "Command2", QStringLiteral("Tape and RPN Calculator are provided as a bonus."),
+                 [] { return OpenWindow<Calcrpn>(); },
+                 [](QPoint launcher, QSize) { return launcher; },
+                 [](QWidget* window) {
+                     QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("Number_7")), Qt::LeftButton);
+                     QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("Enter")), Qt::LeftButton);
+                 },
+                 [](QWidget* window) { return static_cast<Calcrpn*>(window)->engine().X() == 7.0; }},
         OpenCase{"Drag_n_Drop", "Command3",
                  QStringLiteral("Use you right mouse button to Drag and drop from the calculator to the text box and "
                                 "back, drag and drop from the calculators display to the list box memory and back."),
