@@ -1,0 +1,257 @@
+# Helpers for the real-window scenarios, sourced by run-e2e.sh. Everything here acts as a person
+# would (keys, clicks, right-button drags) or reads what anyone outside the program can see.
+#
+# Positions in the layouts are twips inside a window's client area; on the screen they are pixels
+# at 15 twips each. A window's Left/Top is the corner of its outer frame.
+
+QWERL_PIDS=()
+QWERL_PID=
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+note() {
+    echo "  - $*"
+}
+
+# expect_eq WHAT ACTUAL EXPECTED
+expect_eq() {
+    if [ "$2" != "$3" ]; then
+        fail "$1: expected [$3], got [$2]"
+    fi
+    note "$1: [$2]"
+}
+
+# expect_near WHAT ACTUAL EXPECTED TOLERANCE (integers)
+expect_near() {
+    local d=$(($2 - $3))
+    [ $d -lt 0 ] && d=$((-d))
+    if [ $d -gt "$4" ]; then
+        fail "$1: expected $3 (within $4), got $2"
+    fi
+    note "$1: $2 (expected $3, within $4)"
+}
+
+# wait_for WHAT SECONDS COMMAND...: polls COMMAND until it succeeds; 1 when time runs out.
+wait_for() {
+    local what=$1 seconds=$2
+    shift 2
+    local deadline=$((SECONDS + seconds))
+    while ! "$@" 2>/dev/null; do
+        if [ $SECONDS -ge $deadline ]; then
+            echo "  ! gave up waiting for $what" >&2
+            return 1
+        fi
+        sleep 0.1
+    done
+    return 0
+}
+
+wm_running() {
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
+}
+
+twips_to_px() {
+    echo $((($1 + 7) / 15))
+}
+
+# ---- the program ---------------------------------------------------------------------------
+
+# qwerl_start: starts the program and waits for the launcher.
+qwerl_start() {
+    "$QWERL" >"$E2E_TMP/qwerl.log" 2>&1 &
+    QWERL_PID=$!
+    QWERL_PIDS+=("$QWERL_PID")
+    LAUNCHER=$(window_id "Qwerl Demo") || fail "the launcher \"Qwerl Demo\" did not appear"
+    wait_for "the launcher to be managed" 5 has_frame "$LAUNCHER" || true
+}
+
+qwerl_running() {
+    kill -0 "$QWERL_PID" 2>/dev/null
+}
+
+# qwerl_wait_exit SECONDS: the program ends by itself; its exit status is left in QWERL_STATUS.
+qwerl_wait_exit() {
+    wait_for "the program to end" "$1" program_ended || return 1
+    wait "$QWERL_PID" 2>/dev/null
+    QWERL_STATUS=$?
+    return 0
+}
+
+program_ended() {
+    ! kill -0 "$QWERL_PID" 2>/dev/null
+}
+
+qwerl_stop_all() {
+    local pid
+    for pid in "${QWERL_PIDS[@]}"; do
+        kill "$pid" 2>/dev/null
+    done
+}
+
+# ---- windows ---------------------------------------------------------------------------------
+
+# find_window TITLE: the id of the visible window with exactly this title, if there is one.
+find_window() {
+    local pattern
+    pattern="^$(printf '%s' "$1" | sed 's/[][\.*^$()+?{}|]/\\&/g')\$"
+    xdotool search --onlyvisible --name "$pattern" 2>/dev/null | head -n1
+}
+
+window_shown() {
+    [ -n "$(find_window "$1")" ]
+}
+
+# window_id TITLE [SECONDS]: waits for the window and prints its id.
+window_id() {
+    wait_for "window \"$1\"" "${2:-10}" window_shown "$1" || return 1
+    find_window "$1"
+}
+
+window_gone() {
+    [ -z "$(find_window "$1")" ]
+}
+
+window_title() {
+    xdotool getwindowname "$1" 2>/dev/null
+}
+
+has_frame() {
+    xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '='
+}
+
+# frame_extents WID: "left right top bottom" of the window manager's frame (0 0 0 0 without one).
+frame_extents() {
+    local e
+    e=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= *//p' | tr -d ',')
+    [ -n "$e" ] && echo "$e" || echo "0 0 0 0"
+}
+
+# client_rect WID: "x y width height" of the client area on the screen.
+client_rect() {
+    xwininfo -id "$1" 2>/dev/null | awk '
+        /Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+        /^ *Width:/ {w=$NF} /^ *Height:/ {h=$NF}
+        END {print x, y, w, h}'
+}
+
+# frame_rect WID: "left top width height" of the outer frame, the window's Left/Top.
+frame_rect() {
+    local x y w h l r t b
+    read -r x y w h < <(client_rect "$1")
+    read -r l r t b < <(frame_extents "$1")
+    echo $((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))
+}
+
+screen_size() {
+    xdotool getdisplaygeometry
+}
+
+active_window() {
+    xdotool getactivewindow 2>/dev/null
+}
+
+is_active() {
+    [ "$(active_window)" = "$1" ]
+}
+
+# activate WID: brings the window to the front with the keyboard focus.
+activate() {
+    xdotool windowactivate --sync "$1" >/dev/null 2>&1
+    wait_for "window $1 to be active" 5 is_active "$1" || fail "window $(window_title "$1") cannot be activated"
+}
+
+# Stacking order, bottom first, of the managed windows.
+stacking_order() {
+    xprop -root _NET_CLIENT_LIST_STACKING | sed -n 's/.*# *//p' | tr -d ',' | tr ' ' '\n' |
+        while read -r w; do [ -n "$w" ] && printf '%d\n' "$w"; done
+}
+
+# ---- mouse and keyboard --------------------------------------------------------------------------
+
+# control_point WID LEFT TOP WIDTH HEIGHT: the screen point at the centre of a control of the
+# layout (twips inside the client area).
+control_point() {
+    local x y w h
+    read -r x y w h < <(client_rect "$1")
+    echo $((x + $(twips_to_px $(($2 + $4 / 2))))) $((y + $(twips_to_px $(($3 + $5 / 2)))))
+}
+
+# click WID LEFT TOP WIDTH HEIGHT: a left click at the centre of that control.
+click() {
+    local px py
+    read -r px py < <(control_point "$@")
+    xdotool mousemove --sync "$px" "$py" click 1
+}
+
+# press_keys KEY...: keys by X keysym name ("ctrl+r", "Return", "KP_Add").
+press_keys() {
+    xdotool key --clearmodifiers --delay 40 "$@"
+}
+
+# type_text TEXT: characters as typed on the keyboard.
+type_text() {
+    xdotool type --clearmodifiers --delay 40 "$1"
+}
+
+# right_drag FROMX FROMY TOX TOY: presses the right button, moves in small steps, releases.
+right_drag() {
+    local x0=$1 y0=$2 x1=$3 y1=$4 i steps=12
+    xdotool mousemove --sync "$x0" "$y0"
+    sleep 0.1
+    xdotool mousedown 3
+    sleep 0.15
+    for i in $(seq 1 $steps); do
+        xdotool mousemove --sync $((x0 + (x1 - x0) * i / steps)) $((y0 + (y1 - y0) * i / steps))
+        sleep 0.05
+    done
+    sleep 0.2
+    xdotool mouseup 3
+    sleep 0.3
+}
+
+# ---- clipboard and files --------------------------------------------------------------------------
+
+clipboard() {
+    xclip -o -selection clipboard 2>/dev/null
+}
+
+# set_clipboard TEXT: xclip serves the text until another program takes the clipboard.
+set_clipboard() {
+    printf '%s' "$1" | xclip -i -selection clipboard
+}
+
+clipboard_is() {
+    [ "$(clipboard)" = "$1" ]
+}
+
+# The clipboard's exact bytes, with tabs, CR and LF made visible.
+clipboard_visible() {
+    xclip -o -selection clipboard 2>/dev/null | visible
+}
+
+visible() {
+    sed -e 's/\t/<TAB>/g' -e 's/\r/<CR>/g' | awk '{printf "%s<LF>", $0}'
+}
+
+# settings_value SECTION KEY: a value of the settings file, sections and keys in any case.
+settings_value() {
+    [ -f "$SETTINGS" ] || return 1
+    awk -v section="$1" -v key="$2" '
+        BEGIN {IGNORECASE = 1; section = tolower(section); key = tolower(key)}
+        /^\[/ {s = tolower($0); gsub(/^\[|\][ \t\r]*$/, "", s); next}
+        s == section {
+            i = index($0, "=")
+            if (i > 0) {
+                k = substr($0, 1, i - 1); gsub(/^[ \t]+|[ \t]+$/, "", k)
+                if (tolower(k) == key) { v = substr($0, i + 1); sub(/\r$/, "", v); print v; found = 1; exit }
+            }
+        }
+        END {exit found ? 0 : 1}' "$SETTINGS"
+}
+
+settings_is() {
+    [ "$(settings_value "$1" "$2")" = "$3" ]
+}

@@ -1,0 +1,109 @@
+#!/bin/bash
+# Runs one real-window scenario against the real program:
+#   run-e2e.sh QWERL_BINARY SCENARIO_NAME
+# The scenario (scenarios/NAME.sh) drives the program only from outside (xdotool keys and clicks,
+# right-button drags) and reads only what is visible from outside (clipboard, files, window titles
+# and geometry). Without a display of our own we start Xvfb (1280 x 1024) and openbox, so window
+# frames, activation and stacking behave as on a desktop.
+#
+# Exit status: 0 passed, 1 failed, 77 skipped (only when Xvfb cannot be started).
+set -u
+
+if [ $# -ne 2 ]; then
+    echo "usage: $0 QWERL_BINARY SCENARIO_NAME" >&2
+    exit 2
+fi
+QWERL=$1
+SCENARIO=$2
+E2E_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+SCENARIO_FILE=$E2E_DIR/scenarios/$SCENARIO.sh
+
+if [ ! -x "$QWERL" ]; then
+    echo "FAIL: the program $QWERL is not built" >&2
+    exit 1
+fi
+if [ ! -f "$SCENARIO_FILE" ]; then
+    echo "FAIL: no scenario $SCENARIO_FILE" >&2
+    exit 1
+fi
+for tool in xdotool xclip xwininfo xprop; do
+    if ! command -v "$tool" >/dev/null; then
+        echo "FAIL: $tool is missing (scripts/deps-test.txt lists it)" >&2
+        exit 1
+    fi
+done
+
+E2E_TMP=$(mktemp -d /tmp/qwerl-e2e.XXXXXX)
+XVFB_PID=
+WM_PID=
+export E2E_TMP
+
+cleanup() {
+    # Only the processes this run started, by their ids.
+    qwerl_stop_all
+    [ -n "$WM_PID" ] && kill "$WM_PID" 2>/dev/null
+    if [ -n "$XVFB_PID" ]; then
+        kill "$XVFB_PID" 2>/dev/null
+        wait "$XVFB_PID" 2>/dev/null
+    fi
+    rm -rf "$E2E_TMP"
+}
+
+# shellcheck source=lib.sh
+source "$E2E_DIR/lib.sh"
+trap cleanup EXIT
+
+start_own_display() {
+    if ! command -v Xvfb >/dev/null; then
+        echo "SKIP: Xvfb is not installed; real-window scenarios need it (package xvfb)"
+        exit 77
+    fi
+    # Xvfb picks a free display number itself and tells it through -displayfd.
+    local fdfile=$E2E_TMP/display
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -nolisten unix-abstract \
+        3>"$fdfile" >"$E2E_TMP/xvfb.log" 2>&1 &
+    XVFB_PID=$!
+    local i
+    for i in $(seq 1 100); do
+        if [ -s "$fdfile" ]; then
+            break
+        fi
+        if ! kill -0 "$XVFB_PID" 2>/dev/null; then
+            echo "SKIP: Xvfb could not start:"
+            sed 's/^/    /' "$E2E_TMP/xvfb.log"
+            XVFB_PID=
+            exit 77
+        fi
+        sleep 0.05
+    done
+    if [ ! -s "$fdfile" ]; then
+        echo "SKIP: Xvfb did not report a display within 5 s"
+        exit 77
+    fi
+    export DISPLAY=:$(head -n1 "$fdfile")
+    if command -v openbox >/dev/null; then
+        openbox --sm-disable --config-file "$E2E_DIR/openbox-rc.xml" >"$E2E_TMP/openbox.log" 2>&1 &
+        WM_PID=$!
+        wait_for "the window manager" 5 wm_running || fail "openbox did not start: $(cat "$E2E_TMP/openbox.log")"
+    else
+        fail "openbox is missing (scripts/deps-test.txt lists it)"
+    fi
+}
+
+if [ -z "${DISPLAY:-}" ]; then
+    start_own_display
+fi
+
+export QT_QPA_PLATFORM=xcb
+export XDG_CONFIG_HOME=$E2E_TMP/config
+export XDG_RUNTIME_DIR=$E2E_TMP/runtime
+mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+SETTINGS=$XDG_CONFIG_HOME/qwerl/ROLLSUM.INI
+export QWERL SETTINGS
+
+echo "scenario $SCENARIO on display $DISPLAY"
+# shellcheck source=/dev/null
+source "$SCENARIO_FILE"
+echo "PASS: $SCENARIO"
+exit 0
