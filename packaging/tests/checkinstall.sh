@@ -29,7 +29,8 @@ icons=share/icons/hicolor
 desktop=share/applications/$app_id.desktop
 metainfo=share/metainfo/$app_id.metainfo.xml
 expected=(bin/qwerl "$desktop" "$metainfo" "$icons/scalable/apps/$app_id.svg"
-          share/man/man1/qwerl.1.gz share/doc/qwerl/copyright share/doc/qwerl/changelog.gz)
+          share/man/man1/qwerl.1.gz share/doc/qwerl/copyright share/doc/qwerl/changelog.gz
+          share/lintian/overrides/qwerl)
 for size in "${sizes[@]}"; do
     expected+=("$icons/${size}x${size}/apps/$app_id.png")
 done
