@@ -1,10 +1,12 @@
 // The suite's executable: the launcher window and, through it, the three calculators.
 #include "qwerl1.h"
+#include "terminationwatcher.h"
 
 #include "dialogs.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QSessionManager>
 
 #include <cstring>
 
@@ -46,12 +48,23 @@ int main(int argc, char** argv)
     }
 
     QApplication app(argc, argv);
+    TerminationWatcher termination;
     QCommandLineParser parser;
     DescribeOptions(parser);
     parser.process(app);
 
     qwerl::QtDialogs dialogs;
     Qwerl1 launcher(dialogs);
+
+    // Leaving the desktop session closes the calculators properly, so the tape window keeps its
+    // place for the next start; "Done" and the launcher's close box, in contrast, close nothing.
+    QObject::connect(
+        &app, &QGuiApplication::commitDataRequest, &launcher,
+        [&launcher](QSessionManager&) { launcher.closeCalculators(); }, Qt::DirectConnection);
+    QObject::connect(&termination, &TerminationWatcher::terminationRequested, &launcher, [&launcher] {
+        launcher.closeCalculators();
+        QCoreApplication::exit(0);
+    });
 
     launcher.showActive();
     return app.exec();

@@ -181,6 +181,14 @@ void Qwerl1::showAboutModally(QWidget* over)
     delete box;
 }
 
+void Qwerl1::closeCalculators()
+{
+    for (QWidget* window : {static_cast<QWidget*>(m_calcrpn), static_cast<QWidget*>(m_calculator)}) {
+        if (window != nullptr)
+            window->close();
+    }
+}
+
 void Qwerl1::Text1_DragDrop(const QString& value)
 {
     QTextCursor cursor = m_text1->textCursor();

@@ -30,6 +30,10 @@ public:
     // The about box, modal over `over`, as the drag-and-drop calculator's menu asks for it.
     void showAboutModally(QWidget* over);
 
+    // Closes every open calculator window the way its own exit does, running its close sequence
+    // (the end of the desktop session does this; "Done" does not).
+    void closeCalculators();
+
     // A value dropped on Text1 replaces its selection, or goes in at the insertion point.
     void Text1_DragDrop(const QString& value);
 

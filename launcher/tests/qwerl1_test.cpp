@@ -166,10 +166,19 @@ TEST_P(EndProgramTest, HidesEveryWindowWithoutClosingAny)
     CloseProbe other;
     other.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+    // The calculators delete themselves when closed, so a close would show as a deletion.
+    QTest::mouseClick(child<QPushButton>("Command2"), Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>("Command3"), Qt::LeftButton);
+    QPointer<QWidget> rpn = OpenWindow<Calcrpn>();
+    QPointer<QWidget> dragCalculator = OpenWindow<Calculator>();
+    ASSERT_FALSE(rpn.isNull() || dragCalculator.isNull());
 
     GetParam().end(*launcher);
+    DeleteClosedWindows();
 
     EXPECT_FALSE(other.closed);
+    EXPECT_FALSE(rpn.isNull());
+    EXPECT_FALSE(dragCalculator.isNull());
     for (QWidget* window : QApplication::topLevelWidgets())
         EXPECT_FALSE(window->isVisible()) << window->objectName().toStdString();
 }
@@ -181,6 +190,24 @@ INSTANTIATE_TEST_SUITE_P(LauncherEnd, EndProgramTest,
         }},
         EndCase{"close_box", [](Qwerl1& launcher) { launcher.close(); }}),
     [](const ::testing::TestParamInfo<EndCase>& info) { return std::string(info.param.name); });
+
+TEST_F(LauncherTest, TheEndOfTheSessionClosesEveryOpenCalculatorButNotTheLauncher)
+{
+    QTest::mouseClick(child<QPushButton>("Command2"), Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>("Command3"), Qt::LeftButton);
+    QPointer<QWidget> rpn = OpenWindow<Calcrpn>();
+    QPointer<QWidget> dragCalculator = OpenWindow<Calculator>();
+    ASSERT_FALSE(rpn.isNull() || dragCalculator.isNull());
+
+    launcher->closeCalculators();
+    DeleteClosedWindows();
+
+    EXPECT_TRUE(rpn.isNull());
+    EXPECT_TRUE(dragCalculator.isNull());
+    EXPECT_TRUE(launcher->isVisible());
+    // Nothing to close is fine too.
+    launcher->closeCalculators();
+}
 
 struct DropCase {
     const char* name;
@@ -214,6 +241,21 @@ INSTANTIATE_TEST_SUITE_P(Text1Drops, Text1DropTest,
         DropCase{"value_over_a_backwards_selection", "12 and 34", 9, 7, "5.5", "12 and 5.5"},
         DropCase{"value_into_the_second_line", "a\nbc", 3, 3, "7", "a\nb7c"}),
     [](const ::testing::TestParamInfo<DropCase>& info) { return std::string(info.param.name); });
+
+TEST_F(LauncherTest, TheTextBoxsDropTargetInsertsOurValuesOnly)
+{
+    auto* target = text1->viewport()->findChild<qwerl::ValueDropTarget*>();
+    ASSERT_NE(target, nullptr);
+    select(3, 3);
+    std::unique_ptr<QMimeData> value(qwerl::MakeValueMimeData(QStringLiteral("12.5")));
+    QMimeData plain;
+    plain.setText(QStringLiteral("99"));
+
+    EXPECT_TRUE(target->takeDrop(value.get()));
+    EXPECT_FALSE(target->takeDrop(&plain));
+
+    EXPECT_EQ(text1->toPlainText(), QStringLiteral("Try12.5 an option."));
+}
 
 struct ForeignCase {
     const char* name;
