@@ -471,7 +471,7 @@ TEST_F(CalcrpnTest, EscapeEndsTheWholeProgram)
     // Only a guard against hanging: the loop normally ends at once with the code 0.
     QTimer guard;
     guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    QObject::connect(&guard, &QTimer::timeout, &guard, [] { QCoreApplication::exit(99); });
     guard.start(20000);
     QTimer::singleShot(0, window.data(), [this] { QTest::keyClick(window->focusWidget(), Qt::Key_Escape); });
     EXPECT_EQ(QCoreApplication::exec(), 0);
