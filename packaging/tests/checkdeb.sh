@@ -75,7 +75,13 @@ if ! DISPLAY="$display" timeout 60 xdotool search --sync --onlyvisible --name '^
     fail "the installed qwerl showed no \"Qwerl Demo\" window"
 fi
 kill -0 "$app_pid" 2>/dev/null || fail "qwerl ended by itself"
+# SIGTERM closes the program's windows properly; a program that ignores it is killed after 10 s.
 kill "$app_pid"
+for _ in $(seq 100); do
+    kill -0 "$app_pid" 2>/dev/null || break
+    sleep 0.1
+done
+kill -KILL "$app_pid" 2>/dev/null && echo "qwerl did not end on SIGTERM; killed it"
 wait "$app_pid" 2>/dev/null
 app_pid=
 
