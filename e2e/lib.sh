@@ -255,3 +255,14 @@ settings_value() {
 settings_is() {
     [ "$(settings_value "$1" "$2")" = "$3" ]
 }
+
+# ---- pixels ---------------------------------------------------------------------------------------
+
+# region_digest WID LEFT TOP WIDTH HEIGHT [AREA_TOP_PX]: a digest of the pixels of a control
+# (twips inside the area that starts AREA_TOP_PX below the client's top, 0 by default). Equal
+# digests mean the control shows the same picture.
+region_digest() {
+    local top=${6:-0}
+    xwd -silent -id "$1" | /usr/bin/python3 "$E2E_DIR/xwdregion.py" \
+        "$(twips_to_px "$2")" $((top + $(twips_to_px "$3"))) "$(twips_to_px "$4")" "$(twips_to_px "$5")"
+}
