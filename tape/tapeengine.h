@@ -145,7 +145,9 @@ public:
     std::string FormatDisplayNumber(double value) const;
 
     // The tape font's layout: TapeCharsAcross and the scientific pattern for the display, and the
-    // visible rows of the tape (which scrolls its newest row into view).
+    // visible rows of the tape (which scrolls its newest row into view). The display keeps its
+    // text until the next key or reformatDisplay(). At load: applyLayout(), then newTape() to give
+    // the tape its TapeVisibleRows + 1 empty rows.
     void applyLayout(const TapeLayout& layout);
     int TapeCharsAcross() const { return m_tapeCharsAcross; }
     void SetTapeCharsAcross(int chars);
