@@ -1,0 +1,122 @@
+#pragma once
+
+// The tape calculator's window: the keypad, the display and the memory and Num Lock indicators on
+// the left, the paper tape on the right, and the File, Edit and View menus. It maps clicks, keys
+// and menu commands to the engine and redraws from the engine's state; the engine holds the
+// calculation and the tape, the settings file the user's choices. The constructor is the load
+// sequence; closing the window (Exit, the window manager, the end of the session) writes the
+// window positions.
+#include "tapeengine.h"
+
+#include <QMainWindow>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+
+class QAction;
+class QActionGroup;
+class QFrame;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QTableView;
+class QTimer;
+
+namespace qwerl {
+
+class Dialogs;
+class FormOptions;
+class TapeModel;
+
+class FormCalc : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit FormCalc(Dialogs& dialogs, QWidget* parent = nullptr);
+    ~FormCalc() override;
+
+    // Menu indexes as the menus list them; the separators keep their places.
+    enum FileItem { FILE_NEW = 0, FILE_SAVE = 1, FILE_SAVE_AS = 2, FILE_EXIT = 4 };
+    enum EditItem { EDIT_COPY = 0, EDIT_PASTE = 1, EDIT_COPY_RESULT = 2, EDIT_PASTE_OPTIONS = 4 };
+    enum ViewItem { VIEW_TAPE_VISIBLE = 0, VIEW_TAPE_FONT = 1, VIEW_FLOATING = 3, VIEW_FIXED2 = 4,
+                    VIEW_FIXED4 = 5 };
+
+    void mnu_File_Click(int index);
+    void mnu_Edit_Click(int index);
+    void mnu_View_Click(int index);
+    void TCButton_Click(int index);
+
+    const TapeEngine& engine() const { return m_engine; }
+    QString TapeFileName() const { return m_tapeFileName; }
+    int TapeLength() const { return m_engine.tape().TapeLength(); }
+    int PasteAddWhere() const { return m_pasteAddWhere; }
+    int PasteAddWhat() const { return m_pasteAddWhat; }
+    bool isTapeVisible() const;
+    FormOptions* optionsDialog() const { return m_formOptions; }
+    QTableView* tapeGrid() const { return m_gridTape; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void buildControls();
+    void buildMenus();
+    void Form_Load();
+    void applyTapeVisibility(bool visible);
+    QMargins frameMargins();
+    void setTapeFont(const QFont& font);
+    void layoutTape();
+
+    bool previewKey(QWidget* receiver, QKeyEvent* event);
+    void afterKey(std::uint64_t beepsBefore);
+    void Timer1_Timer();
+    void refresh();
+    void showPressedButton();
+
+    void newTape();
+    void saveTape();
+    void saveTapeAs();
+    bool SaveTapeFile(const QString& path);
+    std::string selectedTapeText() const;
+    void copyTape();
+    void pasteIntoCalculator();
+    void copyResult();
+    void pasteOptions();
+    void chooseTapeFont();
+    void chooseNumberFormat(int mode);
+    void refreshNumLock();
+
+    Dialogs& m_dialogs;
+    TapeEngine m_engine;
+    QString m_tapeFileName;
+    int m_pasteAddWhere = 0;
+    int m_pasteAddWhat = 0;
+
+    QWidget* m_client = nullptr;
+    QFrame* m_buttonPanel = nullptr;
+    QLabel* m_panelResult = nullptr;
+    std::array<QPushButton*, KeyCount> m_tcButton{};
+    QLabel* m_pictureMem = nullptr;
+    QLabel* m_numLockState = nullptr;
+    QFrame* m_tapePanel = nullptr;
+    QTableView* m_gridTape = nullptr;
+    TapeModel* m_tapeModel = nullptr;
+    QTimer* m_timer1 = nullptr;
+    QTimer* m_numLockTimer = nullptr;
+    FormOptions* m_formOptions = nullptr;
+
+    QMenu* m_mnuFile = nullptr;
+    QMenu* m_mnuEdit = nullptr;
+    QMenu* m_mnuView = nullptr;
+    std::array<QAction*, 5> m_fileItems{};
+    std::array<QAction*, 5> m_editItems{};
+    std::array<QAction*, 6> m_viewItems{};
+    QActionGroup* m_formatGroup = nullptr;
+
+    int m_shownPressed = -1;                 // the button drawn down, to release it again
+    std::array<bool, KeyCount> m_shownHighlight{};
+};
+
+} // namespace qwerl
