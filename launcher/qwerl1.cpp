@@ -6,6 +6,7 @@
 #include "centerform.h"
 #include "dialogs.h"
 #include "endprogram.h"
+#include "formcalc.h"
 #include "geometry.h"
 #include "legacyfont.h"
 #include "valuedrag.h"
@@ -21,6 +22,18 @@
 #include <QScrollBar>
 
 namespace {
+
+// The calculator held in `window`, loaded first if it is not (its constructor is its load).
+// Closing it unloads it, so the next show loads it afresh from its load values.
+template <class Window>
+Window* Loaded(QPointer<Window>& window, qwerl::Dialogs& dialogs)
+{
+    if (!window) {
+        window = new Window(dialogs);
+        window->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    return window;
+}
 
 // Shows a calculator window not modal and brings it forward, from the task bar too.
 void BringForward(QWidget* window)
@@ -144,6 +157,7 @@ Qwerl1::Qwerl1(qwerl::Dialogs& dialogs, QWidget* parent)
     viewport->installEventFilter(this);
 
     connect(m_command1, &QPushButton::clicked, this, &Qwerl1::Command1_Click);
+    connect(m_command4, &QPushButton::clicked, this, &Qwerl1::Command4_Click);
     connect(m_command2, &QPushButton::clicked, this, &Qwerl1::Command2_Click);
     connect(m_command3, &QPushButton::clicked, this, &Qwerl1::Command3_Click);
 
@@ -157,6 +171,7 @@ Qwerl1::~Qwerl1()
 {
     // Deleting sends no close event: windows still open when the program ends are not closed.
     delete m_about;
+    delete m_formCalc;
     delete m_calcrpn;
     delete m_calculator;
 }
@@ -183,7 +198,8 @@ void Qwerl1::showAboutModally(QWidget* over)
 
 void Qwerl1::closeCalculators()
 {
-    for (QWidget* window : {static_cast<QWidget*>(m_calcrpn), static_cast<QWidget*>(m_calculator)}) {
+    for (QWidget* window : {static_cast<QWidget*>(m_formCalc), static_cast<QWidget*>(m_calcrpn),
+                            static_cast<QWidget*>(m_calculator)}) {
         if (window != nullptr)
             window->close();
     }
@@ -226,11 +242,17 @@ void Qwerl1::Command1_Click()
     qwerl::EndProgram();
 }
 
+void Qwerl1::Command4_Click()
+{
+    BringForward(Loaded(m_formCalc, m_dialogs));
+    // At the very top of the screen, left edge on the launcher's.
+    m_formCalc->move(pos().x(), 0);
+    m_text1->setPlainText(QStringLiteral("Tape and RPN Calculator are provided as a bonus addon."));
+}
+
 void Qwerl1::Command2_Click()
 {
-    if (!m_calcrpn)
-        m_calcrpn = new Calcrpn(m_dialogs);
-    BringForward(m_calcrpn);
+    BringForward(Loaded(m_calcrpn, m_dialogs));
     m_text1->setPlainText(QStringLiteral("Tape and RPN Calculator are provided as a bonus."));
     m_calcrpn->move(pos());
 }
@@ -240,7 +262,7 @@ void Qwerl1::Command3_Click()
     m_text1->setPlainText(QStringLiteral("Use you right mouse button to Drag and drop from the calculator to the text box and back,")
                           + QStringLiteral(" drag and drop from the calculators display to the list box memory and back."));
     if (!m_calculator) {
-        m_calculator = new Calculator(m_dialogs);
+        Loaded(m_calculator, m_dialogs);
         connect(m_calculator, &Calculator::aboutRequested, this, [this] { showAboutModally(m_calculator); });
     }
     BringForward(m_calculator);

@@ -17,6 +17,7 @@ class QPushButton;
 
 namespace qwerl {
 class Dialogs;
+class FormCalc;
 }
 
 class Qwerl1 final : public QWidget {
@@ -44,12 +45,14 @@ protected:
 
 private:
     void Command1_Click();
+    void Command4_Click();
     void Command2_Click();
     void Command3_Click();
 
     qwerl::Dialogs& m_dialogs;
     QPointer<About> m_about;
     // The calculators delete themselves when their own exit command closes them.
+    QPointer<qwerl::FormCalc> m_formCalc;
     QPointer<Calcrpn> m_calcrpn;
     QPointer<Calculator> m_calculator;
 

@@ -3,13 +3,16 @@
 #include "about.h"
 #include "calcrpn.h"
 #include "calculator.h"
+#include "formcalc.h"
 #include "geometry.h"
+#include "profile.h"
 #include "scripteddialogs.h"
 #include "valuedrag.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDrag>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMimeData>
@@ -47,6 +50,15 @@ protected:
         QWidget::closeEvent(event);
     }
 };
+
+// The tape calculator's settings file as it stands, or a marker when there is none.
+std::string SettingsFileContents()
+{
+    QFile file(QString::fromStdString(qwerl::SettingsFilePath()));
+    if (!file.open(QIODevice::ReadOnly))
+        return "<no file>";
+    return file.readAll().toStdString();
+}
 
 void DeleteClosedWindows() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
@@ -167,18 +179,25 @@ TEST_P(EndProgramTest, HidesEveryWindowWithoutClosingAny)
     other.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
     // The calculators delete themselves when closed, so a close would show as a deletion.
+    QTest::mouseClick(child<QPushButton>("Command4"), Qt::LeftButton);
     QTest::mouseClick(child<QPushButton>("Command2"), Qt::LeftButton);
     QTest::mouseClick(child<QPushButton>("Command3"), Qt::LeftButton);
+    QPointer<QWidget> tape = OpenWindow<qwerl::FormCalc>();
     QPointer<QWidget> rpn = OpenWindow<Calcrpn>();
     QPointer<QWidget> dragCalculator = OpenWindow<Calculator>();
-    ASSERT_FALSE(rpn.isNull() || dragCalculator.isNull());
+    ASSERT_FALSE(tape.isNull() || rpn.isNull() || dragCalculator.isNull());
+    // Closing the tape window would write this place to its settings file.
+    tape->move(75, 105);
+    const std::string settings = SettingsFileContents();
 
     GetParam().end(*launcher);
     DeleteClosedWindows();
 
     EXPECT_FALSE(other.closed);
+    EXPECT_FALSE(tape.isNull());
     EXPECT_FALSE(rpn.isNull());
     EXPECT_FALSE(dragCalculator.isNull());
+    EXPECT_EQ(SettingsFileContents(), settings);
     for (QWidget* window : QApplication::topLevelWidgets())
         EXPECT_FALSE(window->isVisible()) << window->objectName().toStdString();
 }
@@ -193,15 +212,22 @@ INSTANTIATE_TEST_SUITE_P(LauncherEnd, EndProgramTest,
 
 TEST_F(LauncherTest, TheEndOfTheSessionClosesEveryOpenCalculatorButNotTheLauncher)
 {
+    QTest::mouseClick(child<QPushButton>("Command4"), Qt::LeftButton);
     QTest::mouseClick(child<QPushButton>("Command2"), Qt::LeftButton);
     QTest::mouseClick(child<QPushButton>("Command3"), Qt::LeftButton);
+    QPointer<QWidget> tape = OpenWindow<qwerl::FormCalc>();
     QPointer<QWidget> rpn = OpenWindow<Calcrpn>();
     QPointer<QWidget> dragCalculator = OpenWindow<Calculator>();
-    ASSERT_FALSE(rpn.isNull() || dragCalculator.isNull());
+    ASSERT_FALSE(tape.isNull() || rpn.isNull() || dragCalculator.isNull());
+    tape->move(60, 90);
 
     launcher->closeCalculators();
     DeleteClosedWindows();
 
+    // The tape window's close sequence wrote where it was.
+    EXPECT_EQ(qwerl::GetPrivateProfileInt32("Position", "Main Left", -1, "ROLLSUM.INI"), qwerl::PixelsToTwips(60));
+    EXPECT_EQ(qwerl::GetPrivateProfileInt32("Position", "Main Top", -1, "ROLLSUM.INI"), qwerl::PixelsToTwips(90));
+    EXPECT_TRUE(tape.isNull());
     EXPECT_TRUE(rpn.isNull());
     EXPECT_TRUE(dragCalculator.isNull());
     EXPECT_TRUE(launcher->isVisible());
@@ -412,6 +438,13 @@ QString DragCalculatorReadout(QWidget* window)
 
 INSTANTIATE_TEST_SUITE_P(LauncherButtons, OpenButtonTest,
     ::testing::Values(
+        OpenCase{"Tape", "Command4", QStringLiteral("Tape and RPN Calculator are provided as a bonus addon."),
+                 [] { return OpenWindow<qwerl::FormCalc>(); },
+                 [](QPoint launcher, QSize) { return QPoint(launcher.x(), 0); },
+                 [](QWidget* window) {
+                     QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("TCButton_7")), Qt::LeftButton);
+                 },
+                 [](QWidget* window) { return static_cast<qwerl::FormCalc*>(window)->engine().EntryText() == "7"; }},
         OpenCase{"Rpn", "Command2", QStringLiteral("Tape and RPN Calculator are provided as a bonus."),
                  [] { return OpenWindow<Calcrpn>(); },
                  [](QPoint launcher, QSize) { return launcher; },
