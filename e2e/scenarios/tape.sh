@@ -1,0 +1,58 @@
+# The tape calculator: "Tape" opens it at the top of the screen on the launcher's left edge and
+# explains itself in the launcher's text box; a calculation typed on the keyboard comes back through
+# Copy Result (Ctrl+R) and Copy (Ctrl+C); Fixed - 2 decimals reformats the display and is saved at
+# once; "Done" ends the program without writing the window positions.
+TEXT1=(2820 360 3795 1995)
+
+qwerl_start
+click "$LAUNCHER" 2220 2700 915 375
+TAPE=$(window_id "Tape Calculator") || fail "\"Tape\" did not open \"Tape Calculator\""
+wait_for "the tape window to be managed" 5 has_frame "$TAPE"
+
+at_top_left_of_launcher() {
+    local tx ty lx
+    read -r tx ty _ _ < <(frame_rect "$TAPE")
+    read -r lx _ _ _ < <(frame_rect "$LAUNCHER")
+    [ "$ty" -eq 0 ] && [ "$tx" -eq "$lx" ]
+}
+wait_for "the tape window at the top, on the launcher's left edge" 5 at_top_left_of_launcher ||
+    fail "tape window frame at $(frame_rect "$TAPE"), launcher frame at $(frame_rect "$LAUNCHER")"
+note "tape window frame $(frame_rect "$TAPE"), launcher frame $(frame_rect "$LAUNCHER")"
+
+click "$LAUNCHER" "${TEXT1[@]}"
+press_keys ctrl+a ctrl+c
+wait_for "the launcher's text on the clipboard" 5 clipboard_is "Tape and RPN Calculator are provided as a bonus addon." ||
+    fail "launcher text after \"Tape\": [$(clipboard)]"
+note "launcher text: [$(clipboard)]"
+
+activate "$TAPE"
+set_clipboard "(empty)"
+type_text "12+3="
+press_keys ctrl+r
+wait_for "the result on the clipboard" 5 clipboard_is "15." || fail "Copy Result after 12+3= gave [$(clipboard)]"
+note "Copy Result after 12+3=: [15.]"
+
+press_keys ctrl+c
+expected_tape=$(printf '12.\t +\r\n3.\t =\r\n15.\t T\r\n \t \r\n' | visible)
+tape_copied() { [ "$(clipboard_visible)" = "$expected_tape" ]; }
+wait_for "the tape on the clipboard" 5 tape_copied || fail "Copy gave [$(clipboard_visible)], expected [$expected_tape]"
+note "Copy: [$expected_tape]"
+
+# View > Fixed - 2 decimals: the display changes at once and the choice is saved at once.
+press_keys alt+v
+sleep 0.3
+press_keys 2
+wait_for "FixedFloat=1 in the settings file" 5 settings_is Options FixedFloat 1 ||
+    fail "FixedFloat not saved: $(cat "$SETTINGS" 2>/dev/null)"
+press_keys ctrl+r
+wait_for "the result in two decimals" 5 clipboard_is "15.00" || fail "Copy Result in Fixed - 2 decimals gave [$(clipboard)]"
+note "Copy Result in Fixed - 2 decimals: [15.00]"
+
+# "Done" ends the program at once: the tape window does not write its positions.
+activate "$LAUNCHER"
+click "$LAUNCHER" 5340 2700 1215 435
+qwerl_wait_exit 5 || fail "\"Done\" did not end the program"
+if settings_value Position "Main Left" >/dev/null; then
+    fail "\"Done\" wrote the window positions: $(cat "$SETTINGS")"
+fi
+note "no window positions written"
