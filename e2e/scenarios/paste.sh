@@ -1,0 +1,68 @@
+# Paste options through the real options dialog: "Add after each Line" and a tape length typed
+# with a letter in it are saved on OK (Enter); Esc leaves the settings alone; a pasted column of
+# numbers is then added up line by line.
+#
+# The dialog's controls, in twips inside its client area (frames nested in frames).
+WHERE_LINE=(360 1440 2295 375)       # OptionWhere_2, "Add after each &Line"
+WHERE_NUMBER=(360 1080 2295 375)     # OptionWhere_1
+WHAT_MINUS=(3240 1200 495 360)       # OptionWhat_1, "-"
+TAPELEN_BOX=(240 2400 1095 285)      # TextTapeLen
+
+qwerl_start
+click "$LAUNCHER" 2220 2700 915 375
+TAPE=$(window_id "Tape Calculator") || fail "\"Tape\" did not open the tape window"
+wait_for "the tape window to be managed" 5 has_frame "$TAPE"
+activate "$TAPE"
+
+open_options() {
+    activate "$TAPE"
+    press_keys alt+e
+    sleep 0.3
+    press_keys o
+    OPTIONS=$(window_id "Rollsum Options") || fail "Edit > Paste Options... did not open \"Rollsum Options\""
+    wait_for "the options dialog to be managed" 5 has_frame "$OPTIONS"
+    wait_for "the options dialog to be active" 5 is_active "$OPTIONS" || fail "the options dialog is not active"
+}
+
+open_options
+read -r ox oy _ _ < <(frame_rect "$OPTIONS")
+expect_near "options dialog Left (px), default 240 twips" "$ox" "$(twips_to_px 240)" 1
+expect_near "options dialog Top (px), default 240 twips" "$oy" "$(twips_to_px 240)" 1
+read -r _ _ cw ch < <(client_rect "$OPTIONS")
+[ "$cw" -ge "$(twips_to_px 4455)" ] && [ "$ch" -ge "$(twips_to_px 3375)" ] ||
+    fail "the options dialog's client area ${cw}x${ch} cuts off its controls"
+
+click "$OPTIONS" "${WHERE_LINE[@]}"
+click "$OPTIONS" "${TAPELEN_BOX[@]}"
+press_keys ctrl+a
+type_text "20x00"
+press_keys Return
+wait_for "the options dialog to close on Enter" 5 window_gone "Rollsum Options" || fail "Enter did not close the dialog"
+wait_for "the paste options in the settings file" 5 settings_is Options PasteAddWhere 2 ||
+    fail "PasteAddWhere not saved: $(cat "$SETTINGS" 2>/dev/null)"
+expect_eq "TapeLength saved (2000 typed, held at 1000)" "$(settings_value Options TapeLength)" 1000
+expect_eq "PasteAddWhat saved" "$(settings_value Options PasteAddWhat)" 0
+
+# Esc cancels: nothing is saved.
+open_options
+click "$OPTIONS" "${WHERE_NUMBER[@]}"
+click "$OPTIONS" "${WHAT_MINUS[@]}"
+press_keys Escape
+wait_for "the options dialog to close on Esc" 5 window_gone "Rollsum Options" || fail "Esc did not close the dialog"
+sleep 0.3
+expect_eq "PasteAddWhere after Esc" "$(settings_value Options PasteAddWhere)" 2
+expect_eq "PasteAddWhat after Esc" "$(settings_value Options PasteAddWhat)" 0
+
+# A pasted column: each line end presses "+".
+activate "$TAPE"
+set_clipboard "$(printf '12\r\n30\r\n=')"
+press_keys ctrl+v
+sleep 0.3
+press_keys ctrl+r
+wait_for "the sum on the clipboard" 5 clipboard_is "42." || fail "after pasting 12 / 30 / = Copy Result gave [$(clipboard)]"
+note "Copy Result after the paste: [42.]"
+press_keys ctrl+c
+expected_tape=$(printf '12.\t +\r\n30.\t =\r\n42.\t T\r\n \t \r\n' | visible)
+tape_copied() { [ "$(clipboard_visible)" = "$expected_tape" ]; }
+wait_for "the tape on the clipboard" 5 tape_copied || fail "Copy gave [$(clipboard_visible)], expected [$expected_tape]"
+note "Copy: [$expected_tape]"
