@@ -477,16 +477,10 @@ bool FormCalc::eventFilter(QObject* watched, QEvent* event)
     auto* key = static_cast<QKeyEvent*>(event);
     if (type == QEvent::ShortcutOverride) {
         // Our menu shortcuts win over any control's own use of the key (the grid's Ctrl+C).
-        const QKeySequence pressed(QKeyCombination(key->modifiers() & ~Qt::KeypadModifier,
-                                                   static_cast<Qt::Key>(key->key())));
-        for (QAction* action : {m_fileItems[FILE_NEW], m_editItems[EDIT_COPY],
-                                m_editItems[EDIT_PASTE], m_editItems[EDIT_COPY_RESULT]}) {
-            if (action->shortcut() == pressed) {
-                key->ignore();
-                return true;
-            }
-        }
-        return false;
+        if (!menuShortcutFor(*key))
+            return false;
+        key->ignore();
+        return true;
     }
     // A key event travels from the focused control up to the window; the preview takes it once,
     // where it starts.
@@ -500,18 +494,25 @@ bool FormCalc::eventFilter(QObject* watched, QEvent* event)
     return previewKey(widget, key);
 }
 
+QAction* FormCalc::menuShortcutFor(const QKeyEvent& key) const
+{
+    const QKeySequence pressed(QKeyCombination(key.modifiers() & ~Qt::KeypadModifier,
+                                               static_cast<Qt::Key>(key.key())));
+    for (QAction* action : {m_fileItems[FILE_NEW], m_editItems[EDIT_COPY], m_editItems[EDIT_PASTE],
+                            m_editItems[EDIT_COPY_RESULT]}) {
+        if (action->shortcut() == pressed)
+            return action;
+    }
+    return nullptr;
+}
+
 bool FormCalc::previewKey(QWidget* receiver, QKeyEvent* key)
 {
     if (qobject_cast<QMenuBar*>(receiver))
         return false;
-    const QKeySequence pressed(QKeyCombination(key->modifiers() & ~Qt::KeypadModifier,
-                                               static_cast<Qt::Key>(key->key())));
-    for (QAction* action : {m_fileItems[FILE_NEW], m_editItems[EDIT_COPY], m_editItems[EDIT_PASTE],
-                            m_editItems[EDIT_COPY_RESULT]}) {
-        if (action->shortcut() == pressed) {
-            action->trigger();
-            return true;
-        }
+    if (QAction* command = menuShortcutFor(*key)) {
+        command->trigger();
+        return true;
     }
     refreshNumLock();
 
@@ -521,7 +522,6 @@ bool FormCalc::previewKey(QWidget* receiver, QKeyEvent* key)
     const int character = CharacterOf(*key);
     if (character >= 0)
         m_engine.Form_KeyPress(character);
-    const bool pressedButton = m_engine.PressedButton() >= 0;
     afterKey(beeps);
 
     if (receiver == m_gridTape) {
@@ -534,7 +534,7 @@ bool FormCalc::previewKey(QWidget* receiver, QKeyEvent* key)
     }
     // A key that pressed a keypad button is used up by it: the focus has moved to that button,
     // and the control that had it (the tape's item search) must not act on the digit as well.
-    return swallow || pressedButton;
+    return swallow;
 }
 
 void FormCalc::afterKey(std::uint64_t beepsBefore)

@@ -172,6 +172,11 @@ TEST_F(FormCalcTest, FirstLoadWithoutSettingsFile)
     EXPECT_EQ(control(QStringLiteral("PictureMem"))->font(), tapeFont);
     // Loading writes nothing.
     EXPECT_FALSE(QFile::exists(iniPath()));
+    EXPECT_TRUE(w.windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(w.windowFlags() & Qt::WindowMaximizeButtonHint);
+    // Offscreen there is no keyboard to ask: the indicator says so instead of guessing.
+    EXPECT_EQ(control(QStringLiteral("NumLockState"))->accessibleDescription(),
+              QStringLiteral("Num Lock state unknown"));
 }
 
 TEST_F(FormCalcTest, ControlsSitWhereTheLayoutPutsThemAndAreFullyVisible)
@@ -416,6 +421,19 @@ TEST_F(FormCalcTest, RightArrowInTheTapeDoesNothingAndTheTapeNeverScrollsSideway
     EXPECT_EQ(grid()->currentIndex().column(), 1);
     type(QStringLiteral("Right"));
     EXPECT_EQ(grid()->currentIndex().column(), 0);
+}
+
+TEST_F(FormCalcTest, DigitsTypedIntoTheTapeLeaveItsSelectionAlone)
+{
+    open();
+    type(QStringLiteral("1 + 2 + 3 ="));
+    const int last = rowCount() - 1;
+    const QItemSelection rows(grid()->model()->index(last - 4, 0), grid()->model()->index(last - 3, 1));
+    grid()->setFocus();
+    grid()->selectionModel()->select(rows, QItemSelectionModel::ClearAndSelect);
+    type(QStringLiteral("3"));
+    EXPECT_EQ(grid()->selectionModel()->selection(), rows);
+    EXPECT_TRUE(button(3)->hasFocus());
 }
 
 TEST_F(FormCalcTest, TapeScrollsItsNewestRowIntoViewAndKeepsItsLength)
