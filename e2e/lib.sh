@@ -266,3 +266,7 @@ region_digest() {
     xwd -silent -id "$1" | /usr/bin/python3 "$E2E_DIR/xwdregion.py" \
         "$(twips_to_px "$2")" $((top + $(twips_to_px "$3"))) "$(twips_to_px "$4")" "$(twips_to_px "$5")"
 }
+
+settings_has() {
+    settings_value "$1" "$2" >/dev/null
+}

@@ -52,7 +52,7 @@ note "Copy Result in Fixed - 2 decimals: [15.00]"
 activate "$LAUNCHER"
 click "$LAUNCHER" 5340 2700 1215 435
 qwerl_wait_exit 5 || fail "\"Done\" did not end the program"
-if settings_value Position "Main Left" >/dev/null; then
+if settings_has Position "Main Left"; then
     fail "\"Done\" wrote the window positions: $(cat "$SETTINGS")"
 fi
 note "no window positions written"

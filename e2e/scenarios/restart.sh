@@ -1,0 +1,80 @@
+# Settings kept across a restart: the tape hidden, Fixed - 2 decimals, and the window positions
+# written when the tape window closes (File > Exit); the next run opens the narrow window, shows
+# two decimals and puts the options dialog where it was left.
+TAPE_PANEL_LEFT=3405    # the keypad half; the tape half starts here
+
+open_tape() {
+    activate "$LAUNCHER"
+    click "$LAUNCHER" 2220 2700 915 375
+    TAPE=$(window_id "Tape Calculator") || fail "\"Tape\" did not open the tape window"
+    wait_for "the tape window to be managed" 5 has_frame "$TAPE"
+    activate "$TAPE"
+}
+open_options() {
+    activate "$TAPE"
+    press_keys alt+e
+    sleep 0.3
+    press_keys o
+    OPTIONS=$(window_id "Rollsum Options") || fail "Edit > Paste Options... did not open \"Rollsum Options\""
+    wait_for "the options dialog to be managed" 5 has_frame "$OPTIONS"
+}
+client_width() {
+    client_rect "$1" | cut -d' ' -f3
+}
+narrow() {
+    [ "$(client_width "$TAPE")" -le "$(twips_to_px $TAPE_PANEL_LEFT)" ]
+}
+
+qwerl_start
+open_tape
+wide_width=$(client_width "$TAPE")
+[ "$wide_width" -gt "$(twips_to_px $TAPE_PANEL_LEFT)" ] || fail "the tape is not shown at first (client width $wide_width)"
+
+press_keys alt+v; sleep 0.3; press_keys t
+wait_for "the window to narrow" 5 narrow || fail "View > Tape Visible left the window $(client_width "$TAPE") wide"
+wait_for "TapeVisible=0" 5 settings_is Options TapeVisible 0 || fail "TapeVisible not saved: $(cat "$SETTINGS" 2>/dev/null)"
+note "tape hidden: client width $(client_width "$TAPE") (was $wide_width); TapeVisible=0"
+press_keys alt+v; sleep 0.3; press_keys 2
+wait_for "FixedFloat=1" 5 settings_is Options FixedFloat 1 || fail "FixedFloat not saved"
+
+# The options dialog moved by the user, then cancelled; the tape window moved too.
+open_options
+xdotool windowmove "$OPTIONS" 500 400
+sleep 0.5
+read -r ox oy _ _ < <(frame_rect "$OPTIONS")
+press_keys Escape
+wait_for "the options dialog to close" 5 window_gone "Rollsum Options" || fail "Esc did not close the dialog"
+xdotool windowmove "$TAPE" 600 300
+sleep 0.5
+read -r mx my _ _ < <(frame_rect "$TAPE")
+
+# File > Exit closes the tape window only and writes the positions of both windows, in twips.
+activate "$TAPE"
+press_keys alt+f; sleep 0.3; press_keys x
+wait_for "the tape window to close" 5 window_gone "Tape Calculator" || fail "File > Exit did not close the tape window"
+qwerl_running || fail "File > Exit ended the program"
+wait_for "the positions in the settings file" 5 settings_has Position "Options Top" ||
+    fail "no positions written at close: $(cat "$SETTINGS")"
+expect_eq "Main Left" "$(settings_value Position "Main Left")" $((mx * 15))
+expect_eq "Main Top" "$(settings_value Position "Main Top")" $((my * 15))
+expect_eq "Options Left" "$(settings_value Position "Options Left")" $((ox * 15))
+expect_eq "Options Top" "$(settings_value Position "Options Top")" $((oy * 15))
+
+activate "$LAUNCHER"
+click "$LAUNCHER" 5340 2700 1215 435    # Done
+qwerl_wait_exit 5 || fail "\"Done\" did not end the program"
+
+# The next run.
+qwerl_start
+open_tape
+wait_for "the narrow window" 5 narrow || fail "after a restart the window is $(client_width "$TAPE") wide: the tape shows"
+note "narrow after the restart: client width $(client_width "$TAPE")"
+set_clipboard "(empty)"
+type_text "5"
+press_keys ctrl+r
+wait_for "two decimals" 5 clipboard_is "5.00" || fail "after a restart 5 shows as [$(clipboard)]"
+note "5 shows as [5.00]"
+open_options
+read -r nx ny _ _ < <(frame_rect "$OPTIONS")
+expect_eq "options dialog where it was left" "$nx $ny" "$ox $oy"
+press_keys Escape
