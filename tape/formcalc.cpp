@@ -70,6 +70,7 @@ constexpr Rgb DigitBlue{0, 0, 128};
 constexpr Rgb Black{0, 0, 0};
 constexpr Rgb MemoryPurple{128, 0, 128};
 constexpr Rgb ClearRed{192, 0, 0};
+constexpr Rgb KeyFace{192, 192, 192};
 
 struct KeypadButton {
     const char* caption;  // UTF-8
@@ -241,7 +242,9 @@ void FormCalc::buildControls()
         // A keyboard key gives its button the focus, but Tab never stops on the keypad.
         button->setFocusPolicy(Qt::ClickFocus);
         button->setAutoDefault(false);
+        // The classic grey face, on which a white (highlighted) caption still reads.
         QPalette palette = button->palette();
+        palette.setColor(QPalette::Button, ToColor(KeyFace));
         palette.setColor(QPalette::ButtonText, ToColor(spec.colour));
         button->setPalette(palette);
         connect(button, &QPushButton::clicked, this, [this, i] { TCButton_Click(i); });

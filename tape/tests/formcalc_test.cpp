@@ -916,6 +916,7 @@ TEST_F(FormCalcSave, FirstSaveAsksForANameThenSaveWritesItAgain)
     EXPECT_EQ(request.title, QStringLiteral("Save Tape As"));
     EXPECT_EQ(request.proposedPath, QStringLiteral("TAPEFILE.TAP"));
     EXPECT_EQ(request.filters, (QStringList{QStringLiteral("Tape Files (*.tap)"), QStringLiteral("Text Files (*.txt)")}));
+    // A name typed without an extension gets ".TAP" from the real dialog.
     EXPECT_EQ(request.defaultSuffix, QStringLiteral("TAP"));
     EXPECT_EQ(contents(path), tapeText);
     EXPECT_EQ(window().TapeFileName(), path);
