@@ -239,11 +239,13 @@ Calculator::Calculator(qwerl::Dialogs& dialogs, QWidget* parent)
         const OperatorKey& key = operators[i];
         m_operator[i] = MakeButton(client, key.name, Caption(key.caption), key.place, *key.font);
     }
-    m_operator[0]->setAccessibleDescription(QStringLiteral("Divide"));
-    m_operator[1]->setAccessibleDescription(QStringLiteral("Add"));
-    m_operator[2]->setAccessibleDescription(QStringLiteral("Multiply"));
-    m_operator[3]->setAccessibleDescription(QStringLiteral("Subtract"));
-    m_operator[4]->setAccessibleDescription(QStringLiteral("Equals"));
+    // A screen reader reads a symbol as punctuation, or not at all: these keys say what they do.
+    m_decimal->setAccessibleName(QStringLiteral("Decimal point"));
+    m_operator[0]->setAccessibleName(QStringLiteral("Divide"));
+    m_operator[1]->setAccessibleName(QStringLiteral("Add"));
+    m_operator[2]->setAccessibleName(QStringLiteral("Multiply"));
+    m_operator[3]->setAccessibleName(QStringLiteral("Subtract"));
+    m_operator[4]->setAccessibleName(QStringLiteral("Equals"));
 
     m_byby = MakeButton(client, "byby", QStringLiteral("&Exit"), qwerl::TwipsRect(2580, 2640, 735, 375), dialogFont);
     m_past = MakeButton(client, "past", QStringLiteral("&Paste"), qwerl::TwipsRect(60, 2880, 855, 375), dialogFont);

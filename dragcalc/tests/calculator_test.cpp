@@ -11,6 +11,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QMap>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPointer>
@@ -377,9 +378,19 @@ TEST_F(CalculatorWindow, TabOrderFollowsTheKeypadLayout)
 
 TEST_F(CalculatorWindow, EveryControlHasAnAccessibleName)
 {
+    // Keys drawn as symbols are named by what they do; the others by their caption.
+    const QMap<QString, QString> meanings = {
+        {QStringLiteral("Decimal"), QStringLiteral("Decimal point")},
+        {QStringLiteral("Operator_0"), QStringLiteral("Divide")},
+        {QStringLiteral("Operator_1"), QStringLiteral("Add")},
+        {QStringLiteral("Operator_2"), QStringLiteral("Multiply")},
+        {QStringLiteral("Operator_3"), QStringLiteral("Subtract")},
+        {QStringLiteral("Operator_4"), QStringLiteral("Equals")},
+    };
     for (QPushButton* b : window->findChildren<QPushButton*>()) {
         QString caption = b->text();
-        EXPECT_EQ(b->accessibleName(), caption.remove(QLatin1Char('&'))) << b->objectName().toStdString();
+        EXPECT_EQ(b->accessibleName(), meanings.value(b->objectName(), caption.remove(QLatin1Char('&'))))
+            << b->objectName().toStdString();
     }
     EXPECT_EQ(memory()->accessibleName(), QStringLiteral("Memory"));
     EXPECT_EQ(trace()->accessibleName(), QStringLiteral("Trace"));
