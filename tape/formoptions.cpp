@@ -37,6 +37,7 @@ constexpr Place ButtonCancelPlace{1440, 2880, 1215, 495};
 struct OptionButton {
     const char* caption;
     Place place;
+    const char* spoken = nullptr; // what a screen reader says; nullptr: the caption
 };
 
 constexpr OptionButton WhereButtons[FormOptions::WhereCount] = {
@@ -45,11 +46,12 @@ constexpr OptionButton WhereButtons[FormOptions::WhereCount] = {
     {"Add after each &Line", {120, 960, 2295, 375}},
 };
 
+// A lone symbol is read as punctuation, or not at all: these say which sign gets added.
 constexpr OptionButton WhatButtons[FormOptions::WhatCount] = {
-    {"+", {240, 360, 495, 360}},
-    {"-", {240, 720, 495, 360}},
-    {"*", {840, 360, 495, 360}},
-    {"/", {840, 720, 495, 360}},
+    {"+", {240, 360, 495, 360}, "Plus sign"},
+    {"-", {240, 720, 495, 360}, "Minus sign"},
+    {"*", {840, 360, 495, 360}, "Multiplication sign"},
+    {"/", {840, 720, 495, 360}, "Division sign"},
 };
 
 constexpr int TapeLenMaxChars = 4;
@@ -75,7 +77,7 @@ QRadioButton* MakeOption(QWidget* parent, const QString& objectName, const Optio
     auto* option = new QRadioButton(caption, parent);
     option->setObjectName(objectName);
     option->setGeometry(button.place.rect());
-    option->setAccessibleName(SpokenCaption(caption));
+    option->setAccessibleName(button.spoken ? QString::fromLatin1(button.spoken) : SpokenCaption(caption));
     return option;
 }
 
