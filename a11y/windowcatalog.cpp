@@ -1,0 +1,49 @@
+#include "windowcatalog.h"
+
+#include "about.h"
+#include "calcrpn.h"
+#include "calculator.h"
+#include "dialogs.h"
+#include "formoptions.h"
+#include "qwerl1.h"
+
+namespace qwerl {
+
+namespace {
+
+template <typename Window>
+std::unique_ptr<QWidget> WithDialogs(Dialogs& dialogs)
+{
+    return std::make_unique<Window>(dialogs);
+}
+
+template <typename Window>
+std::unique_ptr<QWidget> Alone(Dialogs&)
+{
+    return std::make_unique<Window>();
+}
+
+} // namespace
+
+const std::vector<CatalogWindow>& WindowCatalog()
+{
+    static const std::vector<CatalogWindow> windows = {
+        {QStringLiteral("qwerl1"), WithDialogs<Qwerl1>},
+        {QStringLiteral("about"), Alone<About>},
+        {QStringLiteral("FormOptions"), Alone<FormOptions>},
+        {QStringLiteral("Calcrpn"), WithDialogs<Calcrpn>},
+        {QStringLiteral("Calculator"), WithDialogs<Calculator>},
+    };
+    return windows;
+}
+
+std::unique_ptr<QWidget> MakeCatalogWindow(const QString& name, Dialogs& dialogs)
+{
+    for (const CatalogWindow& window : WindowCatalog()) {
+        if (window.name == name)
+            return window.make(dialogs);
+    }
+    return nullptr;
+}
+
+} // namespace qwerl
