@@ -1,0 +1,120 @@
+#!/bin/bash
+# Opens every window of the suite under a private Xvfb (1280 x 1024, openbox) and saves a PNG of
+# each into docs/screenshots/:
+#   scripts/screenshots.sh [QWERL_BINARY]      (default: build/qwerl)
+set -u
+ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+QWERL=${1:-$ROOT/build/qwerl}
+OUT=$ROOT/docs/screenshots
+E2E_DIR=$ROOT/e2e
+
+[ -x "$QWERL" ] || { echo "build the program first: $QWERL is missing" >&2; exit 1; }
+missing=()
+for tool in Xvfb:xvfb openbox:openbox xdotool:xdotool xclip:xclip xwininfo:x11-utils xprop:x11-utils xwd:x11-apps; do
+    command -v "${tool%%:*}" >/dev/null || missing+=("${tool#*:}")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+    apt-get install -y --no-install-recommends "${missing[@]}" || exit 1
+fi
+
+E2E_TMP=$(mktemp -d /tmp/qwerl-shots.XXXXXX)
+export E2E_TMP E2E_DIR QWERL
+# shellcheck source=../e2e/lib.sh
+source "$E2E_DIR/lib.sh"
+XVFB_PID=
+WM_PID=
+cleanup() {
+    qwerl_stop_all
+    [ -n "$WM_PID" ] && kill "$WM_PID" 2>/dev/null
+    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
+    rm -rf "$E2E_TMP"
+}
+trap cleanup EXIT
+
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$E2E_TMP/display" >"$E2E_TMP/xvfb.log" 2>&1 &
+XVFB_PID=$!
+wait_for "Xvfb" 5 test -s "$E2E_TMP/display" || fail "Xvfb did not start: $(cat "$E2E_TMP/xvfb.log")"
+export DISPLAY=:$(head -n1 "$E2E_TMP/display")
+openbox --sm-disable --config-file "$E2E_DIR/openbox-rc.xml" >"$E2E_TMP/openbox.log" 2>&1 &
+WM_PID=$!
+wait_for "openbox" 5 wm_running || fail "openbox did not start"
+
+export QT_QPA_PLATFORM=xcb XDG_CONFIG_HOME=$E2E_TMP/config XDG_RUNTIME_DIR=$E2E_TMP/runtime
+mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR" "$OUT"
+chmod 700 "$XDG_RUNTIME_DIR"
+
+# shot NAME WINDOW: the window with its frame.
+shot() {
+    sleep 0.5
+    local x y w h
+    read -r x y w h < <(frame_rect "$2")
+    xwd -silent -root | /usr/bin/python3 "$ROOT/scripts/xwd2png.py" "$OUT/$1.png" "$x" "$y" "$w" "$h"
+    echo "$OUT/$1.png (${w}x${h} at $x,$y)"
+}
+menu() {
+    press_keys "alt+$1"
+    sleep 0.3
+    press_keys "$2"
+}
+
+qwerl_start
+ABOUT=$(window_id "About") || fail "no about box"
+shot about "$ABOUT"
+shot launcher "$LAUNCHER"
+click "$ABOUT" 1260 2400 1815 495
+
+click "$LAUNCHER" 2220 2700 915 375
+TAPE=$(window_id "Tape Calculator") || fail "no tape window"
+activate "$TAPE"
+type_text "1234.5+67="
+type_text "12*3"
+shot tape "$TAPE"
+menu e o
+OPTIONS=$(window_id "Rollsum Options") || fail "no options dialog"
+shot options "$OPTIONS"
+press_keys Escape
+menu v t
+shot tape-narrow "$TAPE"
+menu v t
+menu f a
+SAVE=$(window_id "Save Tape As") || fail "no Save As dialog"
+shot save-as "$SAVE"
+press_keys Escape
+window_gone "Save Tape As" || sleep 0.5
+menu v f
+if FONT=$(window_id "Select Font" 5); then
+    shot tape-font "$FONT"
+    press_keys Escape
+fi
+menu f x
+
+activate "$LAUNCHER"
+click "$LAUNCHER" 1080 2700 915 375
+RPN=$(window_id "RPN Calculator") || fail "no RPN window"
+activate "$RPN"
+type_text "1234.5"
+shot rpn "$RPN"
+# The menu bar's only item, "Exit", is its first one.
+read -r rx ry _ _ < <(client_rect "$RPN")
+xdotool mousemove --sync $((rx + 12)) $((ry + 8)) click 1
+wait_for "the RPN window to close" 5 window_gone "RPN Calculator" || xdotool windowminimize "$RPN"
+
+activate "$LAUNCHER"
+click "$LAUNCHER" 3720 2700 1275 375
+CALC=$(window_id "Drag and Drop Calculator") || fail "no drag-and-drop calculator"
+shot launcher-with-dragcalc "$LAUNCHER"
+shot dragcalc "$CALC"
+read -r _ _ _ ch < <(client_rect "$CALC")
+top=$((ch - $(twips_to_px 3390)))
+read -r cx cy _ _ < <(client_rect "$CALC")
+xdotool mousemove --sync $((cx + $(twips_to_px $((4860 + 277))))) $((cy + top + $(twips_to_px 97))) click 1
+shot dragcalc-trace "$CALC"
+activate "$CALC"
+press_keys alt+f
+sleep 0.3
+press_keys Down Return
+if MODAL=$(window_id "About" 5); then
+    shot about-from-dragcalc "$MODAL"
+    press_keys Return
+fi
+echo "screenshots in $OUT"
