@@ -1,5 +1,6 @@
 #include "centerform.h"
 
+#include "moveframe.h"
 #include "twips.h"
 
 #include <QScreen>
@@ -21,6 +22,7 @@ void CenterForm(QWidget* window)
 {
     const QRect screen = window->screen()->geometry();
     const QSize frame = window->frameGeometry().size();
-    window->move(window->pos().x(), screen.top() + CentredOffset(screen.height(), frame.height()));
-    window->move(screen.left() + CentredOffset(screen.width(), frame.width()), window->pos().y());
+    const int top = screen.top() + CentredOffset(screen.height(), frame.height());
+    MoveFrame(window, QPoint(window->pos().x(), top));
+    MoveFrame(window, QPoint(screen.left() + CentredOffset(screen.width(), frame.width()), top));
 }

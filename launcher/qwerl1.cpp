@@ -9,6 +9,7 @@
 #include "formcalc.h"
 #include "geometry.h"
 #include "legacyfont.h"
+#include "moveframe.h"
 #include "valuedrag.h"
 
 #include <QApplication>
@@ -181,6 +182,7 @@ void Qwerl1::showActive()
     show();
     // Before the first show the frame's size is unknown, so the load could centre only the inside.
     CenterForm(this);
+    m_centreWhenFramed = !FrameKnown(this);
     raise();
     activateWindow();
 }
@@ -218,6 +220,15 @@ void Qwerl1::closeEvent(QCloseEvent* event)
     qwerl::EndProgram();
 }
 
+void Qwerl1::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    if (m_centreWhenFramed && FrameKnown(this)) {
+        m_centreWhenFramed = false;
+        CenterForm(this);
+    }
+}
+
 bool Qwerl1::eventFilter(QObject* watched, QEvent* event)
 {
     // A left press inside the selection would arm the text box's own drag of the selected text.
@@ -246,7 +257,7 @@ void Qwerl1::Command4_Click()
 {
     BringForward(Loaded(m_formCalc, m_dialogs));
     // At the very top of the screen, left edge on the launcher's.
-    m_formCalc->move(pos().x(), 0);
+    MoveFrame(m_formCalc, QPoint(pos().x(), 0));
     m_text1->setPlainText(QStringLiteral("Tape and RPN Calculator are provided as a bonus addon."));
 }
 
@@ -254,7 +265,7 @@ void Qwerl1::Command2_Click()
 {
     BringForward(Loaded(m_calcrpn, m_dialogs));
     m_text1->setPlainText(QStringLiteral("Tape and RPN Calculator are provided as a bonus."));
-    m_calcrpn->move(pos());
+    MoveFrame(m_calcrpn, pos());
 }
 
 void Qwerl1::Command3_Click()
@@ -266,6 +277,9 @@ void Qwerl1::Command3_Click()
         connect(m_calculator, &Calculator::aboutRequested, this, [this] { showAboutModally(m_calculator); });
     }
     BringForward(m_calculator);
-    // Half its width to the left of the launcher, even where that is off the screen.
-    m_calculator->move(pos().x() - m_calculator->frameGeometry().width() / 2, pos().y());
+    // Half its width to the left of the launcher, even where that is off the screen. Until the
+    // calculator's own frame is known, the launcher's frame stands in for it.
+    const int width = FrameKnown(m_calculator) ? m_calculator->frameGeometry().width()
+                                               : m_calculator->width() + frameGeometry().width() - this->width();
+    MoveFrame(m_calculator, QPoint(pos().x() - width / 2, pos().y()));
 }

@@ -41,6 +41,7 @@ public:
 protected:
     // The close box ends the program just as "Done" does.
     void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -50,6 +51,8 @@ private:
     void Command3_Click();
 
     qwerl::Dialogs& m_dialogs;
+    // Shown before the window manager framed it: centre again on the frame once it is known.
+    bool m_centreWhenFramed = false;
     QPointer<About> m_about;
     // The calculators delete themselves when their own exit command closes them.
     QPointer<qwerl::FormCalc> m_formCalc;

@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include <functional>
+#include <ostream>
 
 #include <gtest/gtest.h>
 
@@ -51,6 +52,8 @@ struct OkCase {
     const char* name;
     std::function<void(About*)> press;
 };
+
+void PrintTo(const OkCase& row, std::ostream* os) { *os << row.name; }
 
 class AboutOkTest : public ::testing::TestWithParam<OkCase> {};
 

@@ -4,6 +4,8 @@
 #include <QTest>
 #include <QWidget>
 
+#include <ostream>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -14,6 +16,8 @@ struct CentringCase {
     QSize spare;
     QPoint expectedOffset;
 };
+
+void PrintTo(const CentringCase& row, std::ostream* os) { *os << row.name; }
 
 class CenterFormTest : public ::testing::TestWithParam<CentringCase> {};
 

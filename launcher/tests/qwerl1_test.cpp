@@ -23,6 +23,7 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 
 #include <gtest/gtest.h>
 
@@ -171,6 +172,8 @@ struct EndCase {
     void (*end)(Qwerl1& launcher);
 };
 
+void PrintTo(const EndCase& row, std::ostream* os) { *os << row.name; }
+
 class EndProgramTest : public LauncherTest, public ::testing::WithParamInterface<EndCase> {};
 
 TEST_P(EndProgramTest, HidesEveryWindowWithoutClosingAny)
@@ -244,6 +247,8 @@ struct DropCase {
     QString expected;
 };
 
+void PrintTo(const DropCase& row, std::ostream* os) { *os << row.name; }
+
 class Text1DropTest : public LauncherTest, public ::testing::WithParamInterface<DropCase> {};
 
 TEST_P(Text1DropTest, ReplacesTheSelectionOrInsertsAtTheCursor)
@@ -287,6 +292,8 @@ struct ForeignCase {
     const char* name;
     const char* mimeType;
 };
+
+void PrintTo(const ForeignCase& row, std::ostream* os) { *os << row.name; }
 
 class ForeignDropTest : public LauncherTest, public ::testing::WithParamInterface<ForeignCase> {};
 
@@ -363,6 +370,8 @@ struct OpenCase {
     std::function<void(QWidget*)> use;
     std::function<bool(QWidget*)> used;
 };
+
+void PrintTo(const OpenCase& row, std::ostream* os) { *os << row.name; }
 
 class OpenButtonTest : public LauncherTest, public ::testing::WithParamInterface<OpenCase> {
 protected:
