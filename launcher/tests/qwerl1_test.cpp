@@ -423,6 +423,18 @@ TEST_P(OpenButtonTest, PressedAgainMovesTheSameWindowBackAndKeepsItsState)
     expectInPlace(again);
 }
 
+TEST_P(OpenButtonTest, PressedAgainBringsAMinimisedWindowBack)
+{
+    QWidget* first = press();
+    ASSERT_NE(first, nullptr);
+    first->showMinimized();
+    ASSERT_TRUE(first->isMinimized());
+
+    EXPECT_EQ(press(), first);
+    EXPECT_FALSE(first->isMinimized());
+    EXPECT_TRUE(first->isVisible());
+}
+
 TEST_P(OpenButtonTest, AfterItsOwnExitTheButtonOpensAFreshWindow)
 {
     QPointer<QWidget> first = press();
