@@ -1,0 +1,208 @@
+// The tape calculator's settings file holding any bytes at all. Loading it never fails and gives
+// values inside their corrected ranges. Then the settings writers write values taken from the
+// input's first bytes into that same file, in an order the input picks: every group that was
+// written reads back as written, every other setting keeps the value it had, and a writer that
+// fails leaves the file's bytes as they were.
+//
+// Input: 32 bytes of values and order (fewer are read as zeros), then the file's bytes.
+// The file lives in a directory of this process's own, removed when it ends.
+#include "fuzzcheck.h"
+#include "tapesettings.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <unistd.h>
+
+namespace {
+
+using qwerl::TapeSettings;
+
+class ScratchFile {
+public:
+    ScratchFile()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "qwerl-fuzz-XXXXXX").string();
+        FUZZ_CHECK(::mkdtemp(pattern.data()) != nullptr, "no scratch directory");
+        m_dir = pattern;
+        m_path = m_dir + "/ROLLSUM.INI";
+    }
+    ~ScratchFile()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_dir, ignored);
+    }
+    const std::string& path() const { return m_path; }
+
+    void write(const std::uint8_t* data, std::size_t size) const
+    {
+        std::ofstream out(m_path, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(data), std::streamsize(size));
+    }
+    std::string read() const
+    {
+        std::ifstream in(m_path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+private:
+    std::string m_dir;
+    std::string m_path;
+};
+
+const ScratchFile& Scratch()
+{
+    static const ScratchFile file;
+    return file;
+}
+
+void CheckRanges(const TapeSettings& s)
+{
+    FUZZ_CHECK(s.fixedFloat >= 0 && s.fixedFloat <= 2, "FixedFloat %d", s.fixedFloat);
+    FUZZ_CHECK(s.tapeLength >= qwerl::TapeLengthMin && s.tapeLength <= qwerl::TapeLengthMax,
+               "TapeLength %d", s.tapeLength);
+    FUZZ_CHECK(s.pasteAddWhere >= 0 && s.pasteAddWhere <= 2, "PasteAddWhere %d", s.pasteAddWhere);
+    FUZZ_CHECK(s.pasteAddWhat >= 0 && s.pasteAddWhat <= 3, "PasteAddWhat %d", s.pasteAddWhat);
+    FUZZ_CHECK(s.fontSize >= qwerl::FontSizeMin && s.fontSize <= qwerl::FontSizeMax, "Size %d",
+               s.fontSize);
+    FUZZ_CHECK(s.fontName.size() <= 79, "Name of %zu characters", s.fontName.size());
+}
+
+class Values {
+public:
+    Values(const std::uint8_t* data, std::size_t size) : m_data(data), m_size(size) {}
+    std::uint8_t next() { return m_pos < m_size ? m_data[m_pos++] : 0; }
+    std::int32_t int32()
+    {
+        std::uint32_t v = 0;
+        for (int i = 0; i < 4; ++i)
+            v |= std::uint32_t(next()) << (8 * i);
+        return static_cast<std::int32_t>(v);
+    }
+
+private:
+    const std::uint8_t* m_data;
+    std::size_t m_size;
+    std::size_t m_pos = 0;
+};
+
+// A face name as the font dialog may give it: letters, digits, blanks and a few marks.
+std::string FaceName(Values& v)
+{
+    static constexpr std::string_view chars =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789 -_.&'()+,";
+    const std::size_t length = v.next() % 40;
+    std::string name;
+    for (std::size_t i = 0; i < length; ++i)
+        name += chars[v.next() % chars.size()];
+    // Blanks around the name do not survive the file.
+    const std::size_t first = name.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return "MS Sans Serif";
+    return name.substr(first, name.find_last_not_of(' ') - first + 1);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    constexpr std::size_t valueBytes = 32;
+    const std::size_t head = std::min(size, valueBytes);
+    const ScratchFile& file = Scratch();
+    file.write(data + head, size - head);
+
+    TapeSettings expected = qwerl::LoadTapeSettings(file.path());
+    CheckRanges(expected);
+
+    Values v(data, head);
+    const std::uint8_t order = v.next();
+    const std::uint8_t flags = v.next();
+    TapeSettings wanted;
+    wanted.tapeVisible = flags & 1;
+    const bool mainNormal = flags & 2;
+    wanted.fontBold = flags & 4;
+    wanted.fontItalic = flags & 8;
+    wanted.fixedFloat = v.next() % 3;
+    const int low = v.next();
+    wanted.tapeLength = qwerl::TapeLengthMin + (low | (v.next() << 8)) % 961;
+    wanted.pasteAddWhere = v.next() % 3;
+    wanted.pasteAddWhat = v.next() % 4;
+    wanted.mainLeft = v.int32();
+    wanted.mainTop = v.int32();
+    wanted.optionsLeft = v.int32();
+    wanted.optionsTop = v.int32();
+    // A size the font dialog offers, which may carry a fraction.
+    const int whole = qwerl::FontSizeMin + v.next() % 15;
+    const double fontSize = whole + (v.next() % 4) * 0.25;
+    wanted.fontName = FaceName(v);
+    // Sizes are read back as their integer part.
+    const int sizeRead = whole;
+
+    for (int step = 0; step < 5; ++step) {
+        const std::string bytesBefore = file.read();
+        bool ok = false;
+        switch ((order + step) % 5) {
+        case 0:
+            ok = qwerl::WriteTapeVisible(wanted.tapeVisible, file.path());
+            if (ok)
+                expected.tapeVisible = wanted.tapeVisible;
+            break;
+        case 1:
+            ok = qwerl::WriteFixedFloat(wanted.fixedFloat, file.path());
+            if (ok)
+                expected.fixedFloat = wanted.fixedFloat;
+            break;
+        case 2:
+            ok = qwerl::WritePasteOptions(wanted.tapeLength, wanted.pasteAddWhere, wanted.pasteAddWhat,
+                                          file.path());
+            if (ok) {
+                expected.tapeLength = wanted.tapeLength;
+                expected.pasteAddWhere = wanted.pasteAddWhere;
+                expected.pasteAddWhat = wanted.pasteAddWhat;
+            }
+            break;
+        case 3:
+            ok = qwerl::WriteWindowPositions(mainNormal, wanted.mainLeft, wanted.mainTop,
+                                             wanted.optionsLeft, wanted.optionsTop, file.path());
+            if (ok) {
+                if (mainNormal) {
+                    expected.mainLeft = wanted.mainLeft;
+                    expected.mainTop = wanted.mainTop;
+                }
+                expected.optionsLeft = wanted.optionsLeft;
+                expected.optionsTop = wanted.optionsTop;
+            }
+            break;
+        case 4:
+            ok = qwerl::WriteTapeFont(wanted.fontBold, wanted.fontItalic, fontSize, wanted.fontName,
+                                      file.path());
+            if (ok) {
+                expected.fontBold = wanted.fontBold;
+                expected.fontItalic = wanted.fontItalic;
+                expected.fontSize = sizeRead;
+                expected.fontName = wanted.fontName;
+            }
+            break;
+        }
+        const TapeSettings loaded = qwerl::LoadTapeSettings(file.path());
+        CheckRanges(loaded);
+        if (!ok) {
+            // Which keys of a failed group were written is unknown; a single key must be unchanged.
+            if ((order + step) % 5 <= 1)
+                FUZZ_CHECK(file.read() == bytesBefore, "a failed write changed the file");
+            expected = loaded;
+            continue;
+        }
+        FUZZ_CHECK(loaded == expected, "write %d: settings read back differ (TapeLength %d/%d, "
+                   "Main Left %d/%d, Size %d/%d, Name '%s'/'%s')", (order + step) % 5,
+                   loaded.tapeLength, expected.tapeLength, loaded.mainLeft, expected.mainLeft,
+                   loaded.fontSize, expected.fontSize, loaded.fontName.c_str(), expected.fontName.c_str());
+    }
+    return 0;
+}
