@@ -1,0 +1,341 @@
+// Settings files that no version of the program wrote: damaged, huge, hand-edited beyond every
+// range, or standing where a file cannot be read or replaced. Loading always gives usable
+// values (the defaults, or the file's values corrected into their ranges), a write never loses
+// another setting, and a write that cannot be done leaves the file's bytes as they were.
+#include "tapesettings.h"
+
+#include "testfiles.h"
+
+#include <array>
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <ostream>
+#include <gtest/gtest.h>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace qwerl {
+
+// Failures name the settings instead of dumping their bytes.
+void PrintTo(const TapeSettings& s, std::ostream* os)
+{
+    *os << "{TapeVisible " << s.tapeVisible << ", FixedFloat " << s.fixedFloat << ", TapeLength "
+        << s.tapeLength << ", PasteAddWhere " << s.pasteAddWhere << ", PasteAddWhat " << s.pasteAddWhat
+        << ", Main " << s.mainLeft << "," << s.mainTop << ", Options " << s.optionsLeft << ","
+        << s.optionsTop << ", Bold " << s.fontBold << ", Italic " << s.fontItalic << ", Size "
+        << s.fontSize << ", Name \"" << s.fontName << "\"}";
+}
+
+} // namespace qwerl
+
+namespace {
+
+namespace fs = std::filesystem;
+using qwerl::LoadTapeSettings;
+using qwerl::TapeSettings;
+using qwerl::testing::ReadText;
+using qwerl::testing::ScratchDir;
+using qwerl::testing::WriteText;
+
+// Bytes of every value, from a fixed seed, so that a failure repeats.
+std::string Garbage(std::size_t size, bool withNul)
+{
+    std::string bytes;
+    bytes.reserve(size);
+    std::uint32_t state = 12345;
+    while (bytes.size() < size) {
+        state = state * 1103515245u + 12345u;
+        const char c = static_cast<char>(state >> 23);
+        if (c != '\0' || withNul)
+            bytes += c;
+    }
+    return bytes;
+}
+
+std::string HugeFile()
+{
+    std::string text = "[Options]\nFixedFloat=2\n";
+    const std::string comment = "; " + std::string(97, 'x') + "\n";
+    while (text.size() < 20 * 1024 * 1024)
+        text += comment;
+    return text + "[Font]\nSize=12\n";
+}
+
+struct Hostile {
+    const char* name;
+    std::function<std::string()> content;
+    std::function<void(TapeSettings&)> expect;   // applied to the defaults
+};
+
+void PrintTo(const Hostile& row, std::ostream* os) { *os << row.name; }
+
+const auto kDefaults = [](TapeSettings&) {};
+
+class HostileSettingsFile : public ::testing::TestWithParam<Hostile> {
+protected:
+    ScratchDir dir;
+    const std::string ini = dir.file("ROLLSUM.INI");
+};
+
+TEST_P(HostileSettingsFile, LoadsDefaultsOrCorrectedValues)
+{
+    WriteText(ini, GetParam().content());
+    TapeSettings expected;
+    GetParam().expect(expected);
+    EXPECT_EQ(LoadTapeSettings(ini), expected);
+}
+
+// Every group written on top of the file reads back, and what was loaded before stays.
+TEST_P(HostileSettingsFile, WritesKeepEveryOtherSetting)
+{
+    WriteText(ini, GetParam().content());
+    TapeSettings expected = LoadTapeSettings(ini);
+
+    ASSERT_TRUE(qwerl::WriteFixedFloat(1, ini));
+    expected.fixedFloat = 1;
+    EXPECT_EQ(LoadTapeSettings(ini), expected);
+    ASSERT_TRUE(qwerl::WriteTapeFont(false, true, 14.75, "DejaVu Sans", ini));
+    expected.fontBold = false;
+    expected.fontItalic = true;
+    expected.fontSize = 14;
+    expected.fontName = "DejaVu Sans";
+    EXPECT_EQ(LoadTapeSettings(ini), expected);
+    ASSERT_TRUE(qwerl::WriteWindowPositions(true, -7, INT_MAX, 0, INT_MIN, ini));
+    expected.mainLeft = -7;
+    expected.mainTop = INT_MAX;
+    expected.optionsLeft = 0;
+    expected.optionsTop = INT_MIN;
+    EXPECT_EQ(LoadTapeSettings(ini), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, HostileSettingsFile, ::testing::Values(
+    Hostile{"binaryGarbageWithoutNul", [] { return Garbage(64 * 1024, false); }, kDefaults},
+    Hostile{"settingsAfterGarbage",
+            [] { return Garbage(64 * 1024, false) + "\n[Options]\nFixedFloat=2\n[Font]\nSize=11\n"; },
+            [](TapeSettings& s) {
+                s.fixedFloat = 2;
+                s.fontSize = 11;
+            }},
+    Hostile{"twentyMegabytes", HugeFile,
+            [](TapeSettings& s) {
+                s.fixedFloat = 2;
+                s.fontSize = 12;
+            }},
+    Hostile{"nameOfOneMegabyte",
+            [] { return "[Font]\nName=" + std::string(1 << 20, 'a') + "\nBold=0\n"; },
+            [](TapeSettings& s) {
+                s.fontName = std::string(79, 'a');
+                s.fontBold = false;
+            }},
+    Hostile{"numbersOfOneMegabyte",
+            [] {
+                const std::string nines(1 << 20, '9');
+                return "[Options]\nTapeLength=" + nines + "\n[Position]\nMain Left=-" + nines + "\n";
+            },
+            [](TapeSettings& s) {
+                s.tapeLength = 1000;
+                s.mainLeft = INT_MIN;
+            }},
+    Hostile{"sectionHeaderOfOneMegabyte",
+            [] { return "[" + std::string(1 << 20, 'O') + "\n[Options]\nPasteAddWhat=3\n"; },
+            [](TapeSettings& s) { s.pasteAddWhat = 3; }},
+    // Just past a multiple of 2^32: a reading that wraps would land inside the ranges.
+    Hostile{"numbersBeyond32Bits",
+            [] {
+                return "[Options]\nFixedFloat=4294967297\nTapeLength=4294967336\nPasteAddWhere=8589934593\n"
+                       "PasteAddWhat=-4294967294\n[Position]\nMain Top=4294967416\n"
+                       "Options Left=18446744073709551856\nOptions Top=-4294967176\n"
+                       "[Font]\nSize=4294967304\nBold=4294967296\n";
+            },
+            [](TapeSettings& s) {
+                s.tapeLength = 1000;
+                s.mainTop = INT_MAX;
+                s.optionsLeft = INT_MAX;
+                s.optionsTop = INT_MIN;
+                s.fontSize = 20;
+            }},
+    Hostile{"fontSizeZero", [] { return "[Font]\nSize=0\n"; }, [](TapeSettings& s) { s.fontSize = 6; }},
+    Hostile{"fontSizeNegative", [] { return "[Font]\nSize=-8\n"; }, [](TapeSettings& s) { s.fontSize = 6; }},
+    Hostile{"fontSizeBelowOne", [] { return "[Font]\nSize=-0.5\n"; }, [](TapeSettings& s) { s.fontSize = 6; }},
+    Hostile{"fontNameOfTenThousand",
+            [] { return "[Font]\nName=" + std::string(5000, 'M') + std::string(5000, 'S') + "\n"; },
+            [](TapeSettings& s) { s.fontName = std::string(79, 'M'); }},
+    // Of repeated sections and keys the first line of a key counts, wherever its section stands.
+    Hostile{"duplicateSectionsAndKeys",
+            [] {
+                return "[Options]\nFixedFloat=1\nFixedFloat=2\n[Font]\nSize=9\n[OPTIONS]\nFixedFloat=0\n"
+                       "TapeLength=50\n[options]\nTapeLength=60\n[Font]\nSize=12\nName=Arial\n";
+            },
+            [](TapeSettings& s) {
+                s.fixedFloat = 1;
+                s.tapeLength = 50;
+                s.fontSize = 9;
+                s.fontName = "Arial";
+            }},
+    Hostile{"linesWithoutNames",
+            [] { return "[]\n=5\n[Options]\n=\n==\n]\nTapeLength=500\n]\n"; },
+            [](TapeSettings& s) { s.tapeLength = 500; }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Paths where no settings file can be read or replaced, as the user the tests run as (root).
+struct BadPlace {
+    const char* name;
+    std::function<std::string(const ScratchDir&)> prepare;   // returns the settings path
+};
+
+void PrintTo(const BadPlace& row, std::ostream* os) { *os << row.name; }
+
+class SettingsInABadPlace : public ::testing::TestWithParam<BadPlace> {
+protected:
+    ScratchDir dir;
+};
+
+TEST_P(SettingsInABadPlace, LoadsDefaultsAndEveryWriteFails)
+{
+    const std::string path = GetParam().prepare(dir);
+    const auto before = dir.names();
+    EXPECT_EQ(LoadTapeSettings(path), TapeSettings{});
+    EXPECT_FALSE(qwerl::WriteTapeVisible(false, path));
+    EXPECT_FALSE(qwerl::WriteFixedFloat(2, path));
+    EXPECT_FALSE(qwerl::WritePasteOptions(500, 1, 1, path));
+    EXPECT_FALSE(qwerl::WriteWindowPositions(true, 1, 2, 3, 4, path));
+    EXPECT_FALSE(qwerl::WriteTapeFont(false, true, 12, "Arial", path));
+    EXPECT_EQ(dir.names(), before);
+    EXPECT_EQ(LoadTapeSettings(path), TapeSettings{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, SettingsInABadPlace, ::testing::Values(
+    BadPlace{"directory",
+             [](const ScratchDir& d) {
+                 fs::create_directory(d.path() / "ROLLSUM.INI");
+                 return d.file("ROLLSUM.INI");
+             }},
+    BadPlace{"linkToADirectory",
+             [](const ScratchDir& d) {
+                 fs::create_directory(d.path() / "folder");
+                 fs::create_symlink("folder", d.path() / "ROLLSUM.INI");
+                 return d.file("ROLLSUM.INI");
+             }},
+    BadPlace{"linkLoop",
+             [](const ScratchDir& d) {
+                 fs::create_symlink("other", d.path() / "ROLLSUM.INI");
+                 fs::create_symlink("ROLLSUM.INI", d.path() / "other");
+                 return d.file("ROLLSUM.INI");
+             }},
+    BadPlace{"underARegularFile",
+             [](const ScratchDir& d) {
+                 WriteText(d.file("plain"), "[Options]\nFixedFloat=2\n");
+                 return d.file("plain/ROLLSUM.INI");
+             }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SettingsThroughALink, ReadAndWrittenThroughToItsTarget)
+{
+    ScratchDir dir;
+    const std::string target = dir.file("real.ini");
+    const std::string link = dir.file("ROLLSUM.INI");
+    WriteText(target, "[Options]\nFixedFloat=2\n");
+    fs::create_symlink("real.ini", link);
+    EXPECT_EQ(LoadTapeSettings(link).fixedFloat, 2);
+
+    EXPECT_TRUE(qwerl::WritePasteOptions(500, 1, 3, link));
+    EXPECT_TRUE(fs::is_symlink(link));
+    const TapeSettings loaded = LoadTapeSettings(target);
+    EXPECT_EQ(loaded.fixedFloat, 2);
+    EXPECT_EQ(loaded.tapeLength, 500);
+    EXPECT_EQ(loaded.pasteAddWhat, 3);
+    EXPECT_EQ(LoadTapeSettings(link), loaded);
+}
+
+// The same loads and writes as a user without rights: the helper program run through setpriv,
+// since root, which runs these tests, passes every permission check.
+struct ShellRun {
+    int status = -1;
+    std::string output;
+};
+
+ShellRun RunShell(const std::string& command)
+{
+    ShellRun run;
+    FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
+    if (!pipe)
+        return run;
+    std::array<char, 512> chunk {};
+    while (std::size_t n = std::fread(chunk.data(), 1, chunk.size(), pipe))
+        run.output.append(chunk.data(), n);
+    const int status = ::pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+const std::string kHelper = HOSTILE_HELPER;
+const std::string kNobody = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+constexpr uid_t kNobodyId = 65534;
+
+const std::string kAllWritesFailed = "TapeVisible failed\nFixedFloat failed\nPasteOptions failed\n"
+                                     "WindowPositions failed\nTapeFont failed\n";
+
+struct Locked {
+    const char* name;
+    bool ownFolder;
+    unsigned folderMode;
+    bool ownFile;
+    unsigned fileMode;
+    bool readable;   // the user may read the file, so it loads the file's values
+};
+
+void PrintTo(const Locked& row, std::ostream* os) { *os << row.name; }
+
+class SettingsOfAnotherUser : public ::testing::TestWithParam<Locked> {
+protected:
+    ScratchDir dir;
+};
+
+TEST_P(SettingsOfAnotherUser, LoadsWhatItMayReadAndLeavesTheFileAlone)
+{
+    if (RunShell(kNobody + "true").status != 0)
+        GTEST_SKIP() << "setpriv cannot switch to user 65534 here";
+    if (RunShell(kNobody + kHelper).status != 2)
+        GTEST_SKIP() << "user 65534 cannot run " << kHelper;
+    const Locked& row = GetParam();
+    ::chmod(dir.path().c_str(), 0755);
+    const fs::path folder = dir.path() / "qwerl";
+    fs::create_directory(folder);
+    const std::string ini = (folder / "ROLLSUM.INI").string();
+    const std::string content = "[Options]\nFixedFloat=2\nTapeLength=77\n[Font]\nName=Courier New\n";
+    WriteText(ini, content);
+    if (row.ownFile) {
+        ASSERT_EQ(::chown(ini.c_str(), kNobodyId, kNobodyId), 0);
+    }
+    ::chmod(ini.c_str(), row.fileMode);
+    if (row.ownFolder) {
+        ASSERT_EQ(::chown(folder.c_str(), kNobodyId, kNobodyId), 0);
+    }
+    ::chmod(folder.c_str(), row.folderMode);
+
+    const std::string fileValues = RunShell(kHelper + " load " + ini).output;
+    const std::string defaults = RunShell(kHelper + " load " + dir.file("missing.ini")).output;
+    ASSERT_NE(fileValues, defaults);
+    EXPECT_EQ(RunShell(kNobody + kHelper + " load " + ini).output, row.readable ? fileValues : defaults);
+    EXPECT_EQ(RunShell(kNobody + kHelper + " write " + ini).output, kAllWritesFailed);
+    EXPECT_EQ(ReadText(ini), content);
+    EXPECT_EQ(fs::directory_iterator(folder)->path().filename(), "ROLLSUM.INI");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+    ::chmod(folder.c_str(), 0755);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, SettingsOfAnotherUser, ::testing::Values(
+    Locked{"unreadableFile", false, 0755, false, 0000, false},
+    Locked{"unreadableFileInOwnFolder", true, 0755, false, 0000, false},
+    Locked{"readOnlyFile", true, 0755, true, 0444, true},
+    Locked{"readOnlyFolder", true, 0555, true, 0644, true},
+    Locked{"readOnlyFileAndFolder", true, 0555, true, 0444, true},
+    Locked{"othersFileInOthersFolder", false, 0755, false, 0644, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
