@@ -270,3 +270,23 @@ region_digest() {
 settings_has() {
     settings_value "$1" "$2" >/dev/null
 }
+
+# ---- menus ----------------------------------------------------------------------------------------
+
+program_window_count() {
+    xdotool search --onlyvisible --pid "$QWERL_PID" 2>/dev/null | wc -l
+}
+
+more_program_windows_than() {
+    [ "$(program_window_count)" -gt "$1" ]
+}
+
+# menu LETTER KEY: opens a menu of the active window by its underlined letter, waits until the
+# menu is shown, then chooses the item by KEY.
+menu() {
+    local before
+    before=$(program_window_count)
+    press_keys "alt+$1"
+    wait_for "the menu to open" 5 more_program_windows_than "$before" || fail "Alt+$1 opened no menu"
+    press_keys "$2"
+}

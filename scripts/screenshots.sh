@@ -51,11 +51,6 @@ shot() {
     xwd -silent -root | /usr/bin/python3 "$ROOT/scripts/xwd2png.py" "$OUT/$1.png" "$x" "$y" "$w" "$h"
     echo "$OUT/$1.png (${w}x${h} at $x,$y)"
 }
-menu() {
-    press_keys "alt+$1"
-    sleep 0.3
-    press_keys "$2"
-}
 
 qwerl_start
 ABOUT=$(window_id "About") || fail "no about box"
@@ -110,9 +105,8 @@ read -r cx cy _ _ < <(client_rect "$CALC")
 xdotool mousemove --sync $((cx + $(twips_to_px $((4860 + 277))))) $((cy + top + $(twips_to_px 97))) click 1
 shot dragcalc-trace "$CALC"
 activate "$CALC"
-press_keys alt+f
-sleep 0.3
-press_keys Down Return
+menu f Down
+press_keys Return
 if MODAL=$(window_id "About" 5); then
     shot about-from-dragcalc "$MODAL"
     press_keys Return

@@ -16,9 +16,7 @@ activate "$TAPE"
 
 open_options() {
     activate "$TAPE"
-    press_keys alt+e
-    sleep 0.3
-    press_keys o
+    menu e o
     OPTIONS=$(window_id "Rollsum Options") || fail "Edit > Paste Options... did not open \"Rollsum Options\""
     wait_for "the options dialog to be managed" 5 has_frame "$OPTIONS"
     wait_for "the options dialog to be active" 5 is_active "$OPTIONS" || fail "the options dialog is not active"

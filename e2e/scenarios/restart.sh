@@ -12,9 +12,7 @@ open_tape() {
 }
 open_options() {
     activate "$TAPE"
-    press_keys alt+e
-    sleep 0.3
-    press_keys o
+    menu e o
     OPTIONS=$(window_id "Rollsum Options") || fail "Edit > Paste Options... did not open \"Rollsum Options\""
     wait_for "the options dialog to be managed" 5 has_frame "$OPTIONS"
 }
@@ -30,11 +28,11 @@ open_tape
 wide_width=$(client_width "$TAPE")
 [ "$wide_width" -gt "$(twips_to_px $TAPE_PANEL_LEFT)" ] || fail "the tape is not shown at first (client width $wide_width)"
 
-press_keys alt+v; sleep 0.3; press_keys t
+menu v t
 wait_for "the window to narrow" 5 narrow || fail "View > Tape Visible left the window $(client_width "$TAPE") wide"
 wait_for "TapeVisible=0" 5 settings_is Options TapeVisible 0 || fail "TapeVisible not saved: $(cat "$SETTINGS" 2>/dev/null)"
 note "tape hidden: client width $(client_width "$TAPE") (was $wide_width); TapeVisible=0"
-press_keys alt+v; sleep 0.3; press_keys 2
+menu v 2
 wait_for "FixedFloat=1" 5 settings_is Options FixedFloat 1 || fail "FixedFloat not saved"
 
 # The options dialog moved by the user, then cancelled; the tape window moved too.
@@ -50,7 +48,7 @@ read -r mx my _ _ < <(frame_rect "$TAPE")
 
 # File > Exit closes the tape window only and writes the positions of both windows, in twips.
 activate "$TAPE"
-press_keys alt+f; sleep 0.3; press_keys x
+menu f x
 wait_for "the tape window to close" 5 window_gone "Tape Calculator" || fail "File > Exit did not close the tape window"
 qwerl_running || fail "File > Exit ended the program"
 wait_for "the positions in the settings file" 5 settings_has Position "Options Top" ||

@@ -1,9 +1,10 @@
 # The RPN calculator: "Rpn" opens it on the launcher's corner and moves it back there when pressed
 # again; it computes from the keyboard; Escape ends the whole program and writes no settings.
 #
-# The window has no clipboard, so its result is read as pixels: after 12 Enter 3 + the readout must
-# show exactly the picture it shows while 15 is being typed (both read "15"), and not the picture
-# of 9 (12 Enter 3 -). The controls sit below the menu bar in an area this many twips high:
+# The window has no clipboard, so its result is read as pixels: a computed result must show
+# exactly the picture of the same number typed in (9 typed, then 15 Enter 6 - gives the picture of
+# 9; 15 typed, then 12 Enter 3 + gives the picture of 15). The controls sit below the menu bar in
+# an area this many twips high:
 RPN_AREA_HEIGHT=3615
 READOUT=(120 120 3495 375)
 
@@ -26,23 +27,39 @@ read -r _ _ _ client_h < <(client_rect "$RPN")
 area_top=$((client_h - $(twips_to_px $RPN_AREA_HEIGHT)))
 readout() { region_digest "$RPN" "${READOUT[@]}" "$area_top"; }
 
+# settled_readout OTHER: the readout's digest once it has stopped changing and differs from OTHER.
+settled_readout() {
+    local deadline=$((SECONDS + 5)) last now
+    last=$(readout)
+    while [ $SECONDS -lt $deadline ]; do
+        sleep 0.2
+        now=$(readout)
+        if [ "$now" = "$last" ] && [ "$now" != "$1" ]; then
+            echo "$now"
+            return 0
+        fi
+        last=$now
+    done
+    return 1
+}
+readout_is() { [ "$(readout)" = "$1" ]; }
+
 activate "$RPN"
 fresh=$(readout)
-type_text "12"; press_keys Return; type_text "3+"
-sleep 0.3
-sum=$(readout)
-[ "$sum" != "$fresh" ] || fail "the readout did not change after 12 Enter 3 +"
+type_text "9"
+nine=$(settled_readout "$fresh") || fail "the readout did not change when 9 was typed"
+press_keys Return
 type_text "15"
-sleep 0.3
-typed=$(readout)
-expect_eq "readout after 12 Enter 3 + against the typed 15" "$sum" "$typed"
-press_keys Return; type_text "6-"    # 15 - 6
-sleep 0.3
-nine=$(readout)
-type_text "12"; press_keys Return; type_text "3-"
-sleep 0.3
-expect_eq "readout after 12 Enter 3 - against 15 Enter 6 -" "$(readout)" "$nine"
-[ "$nine" != "$sum" ] || fail "9 and 15 look the same: the readout is not what is compared"
+fifteen=$(settled_readout "$nine") || fail "the readout did not change when 15 was typed"
+press_keys Return
+type_text "6-"
+wait_for "15 Enter 6 - to show the picture of 9" 5 readout_is "$nine" || fail "15 Enter 6 - does not show 9"
+note "15 Enter 6 - shows what a typed 9 shows"
+type_text "12"
+press_keys Return
+type_text "3+"
+wait_for "12 Enter 3 + to show the picture of 15" 5 readout_is "$fifteen" || fail "12 Enter 3 + does not show 15"
+note "12 Enter 3 + shows what a typed 15 shows"
 qwerl_running || fail "the program ended while keys were typed"
 
 # Moved away and opened again: back on the launcher's corner.
@@ -54,7 +71,7 @@ click "$LAUNCHER" 1080 2700 915 375
 wait_for "the RPN window back on the launcher's corner" 5 at_launcher_corner ||
     fail "pressing \"Rpn\" again left the window at $(frame_rect "$RPN")"
 expect_eq "the same RPN window" "$(find_window "RPN Calculator")" "$RPN"
-expect_eq "its readout kept" "$(readout)" "$nine"
+expect_eq "its readout kept" "$(readout)" "$fifteen"
 
 # Escape ends everything at once.
 activate "$RPN"

@@ -11,9 +11,7 @@ type_text "7*6="
 # save_as PATH: File > Save tape As..., the path typed into the name field, Enter.
 save_as() {
     activate "$TAPE"
-    press_keys alt+f
-    sleep 0.3
-    press_keys a
+    menu f a
     local dialog
     dialog=$(window_id "Save Tape As") || fail "File > Save tape As... did not open \"Save Tape As\""
     wait_for "the Save As dialog to be active" 5 is_active "$dialog" || fail "the Save As dialog is not active"
@@ -42,9 +40,7 @@ press_keys ctrl+c
 sleep 0.3
 copied=$(clipboard_visible)
 before=$(file_visible "$DAY1")
-press_keys alt+f
-sleep 0.3
-press_keys s
+menu f s
 file_changed() { [ "$(file_visible "$DAY1")" != "$before" ]; }
 wait_for "the file to be rewritten" 5 file_changed || fail "Save tape did not rewrite $DAY1"
 window_gone "Save Tape As" || fail "Save tape asked for a name again"

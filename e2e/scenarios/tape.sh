@@ -39,9 +39,7 @@ wait_for "the tape on the clipboard" 5 tape_copied || fail "Copy gave [$(clipboa
 note "Copy: [$expected_tape]"
 
 # View > Fixed - 2 decimals: the display changes at once and the choice is saved at once.
-press_keys alt+v
-sleep 0.3
-press_keys 2
+menu v 2
 wait_for "FixedFloat=1 in the settings file" 5 settings_is Options FixedFloat 1 ||
     fail "FixedFloat not saved: $(cat "$SETTINGS" 2>/dev/null)"
 press_keys ctrl+r
