@@ -116,8 +116,6 @@ QString MainTitle() { return QStringLiteral("Rollsum"); }
 
 QColor ToColor(Rgb rgb) { return QColor(rgb.red, rgb.green, rgb.blue); }
 
-int PixelsAsTwips(int pixels) { return PixelsToTwips(pixels); }
-
 // The Form_KeyDown codes of the keys that have one; 0 for every other key.
 int VirtualKeyOf(const QKeyEvent& key)
 {
@@ -197,15 +195,11 @@ FormCalc::FormCalc(Dialogs& dialogs, QWidget* parent)
     Form_Load();
 }
 
-FormCalc::~FormCalc() { qApp->removeEventFilter(this); }
-
-QMargins FormCalc::frameMargins()
+QMargins FormCalc::outerFrameMargins()
 {
     winId();
     return windowHandle() ? windowHandle()->frameMargins() : QMargins();
 }
-
-bool FormCalc::isTapeVisible() const { return m_viewItems[VIEW_TAPE_VISIBLE]->isChecked(); }
 
 void FormCalc::buildControls()
 {
@@ -393,21 +387,21 @@ void FormCalc::Form_Load()
 
     // The outer frame counts when the window is pulled back onto the screen; the platform knows
     // its margins once the native window exists.
-    const QMargins frame = frameMargins();
+    const QMargins frame = outerFrameMargins();
     const QRect screenArea = screen()->geometry();
-    const std::int32_t screenRight = PixelsAsTwips(screenArea.x() + screenArea.width());
-    const std::int32_t screenBottom = PixelsAsTwips(screenArea.y() + screenArea.height());
+    const std::int32_t screenRight = PixelsToTwips(screenArea.x() + screenArea.width());
+    const std::int32_t screenBottom = PixelsToTwips(screenArea.y() + screenArea.height());
     const QSize mainSize = size().grownBy(frame);
     const ScreenPosition main =
-        PullOntoScreen(settings.mainLeft, settings.mainTop, PixelsAsTwips(mainSize.width()),
-                       PixelsAsTwips(mainSize.height()), screenRight, screenBottom);
+        PullOntoScreen(settings.mainLeft, settings.mainTop, PixelsToTwips(mainSize.width()),
+                       PixelsToTwips(mainSize.height()), screenRight, screenBottom);
     move(TwipsPoint(main.left, main.top));
 
     m_formOptions = new FormOptions(this);
     const QSize optionsSize = m_formOptions->size().grownBy(frame);
     const ScreenPosition options =
         PullOntoScreen(settings.optionsLeft, settings.optionsTop,
-                       PixelsAsTwips(optionsSize.width()), PixelsAsTwips(optionsSize.height()),
+                       PixelsToTwips(optionsSize.width()), PixelsToTwips(optionsSize.height()),
                        screenRight, screenBottom);
     m_formOptions->move(TwipsPoint(options.left, options.top));
 
@@ -799,8 +793,8 @@ void FormCalc::closeEvent(QCloseEvent* event)
     const bool normal = !(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
     const QPoint main = frameGeometry().topLeft();
     const QPoint options = m_formOptions->frameGeometry().topLeft();
-    WriteWindowPositions(normal, PixelsAsTwips(main.x()), PixelsAsTwips(main.y()),
-                         PixelsAsTwips(options.x()), PixelsAsTwips(options.y()));
+    WriteWindowPositions(normal, PixelsToTwips(main.x()), PixelsToTwips(main.y()),
+                         PixelsToTwips(options.x()), PixelsToTwips(options.y()));
     QMainWindow::closeEvent(event);
 }
 

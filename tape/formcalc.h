@@ -9,6 +9,7 @@
 #include "tapeengine.h"
 
 #include <QMainWindow>
+#include <QMargins>
 #include <QString>
 
 #include <array>
@@ -33,7 +34,6 @@ class FormCalc : public QMainWindow {
     Q_OBJECT
 public:
     explicit FormCalc(Dialogs& dialogs, QWidget* parent = nullptr);
-    ~FormCalc() override;
 
     // Menu indexes as the menus list them; the separators keep their places.
     enum FileItem { FILE_NEW = 0, FILE_SAVE = 1, FILE_SAVE_AS = 2, FILE_EXIT = 4 };
@@ -51,9 +51,7 @@ public:
     int TapeLength() const { return m_engine.tape().TapeLength(); }
     int PasteAddWhere() const { return m_pasteAddWhere; }
     int PasteAddWhat() const { return m_pasteAddWhat; }
-    bool isTapeVisible() const;
     FormOptions* optionsDialog() const { return m_formOptions; }
-    QTableView* tapeGrid() const { return m_gridTape; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -65,7 +63,7 @@ private:
     void buildMenus();
     void Form_Load();
     void applyTapeVisibility(bool visible);
-    QMargins frameMargins();
+    QMargins outerFrameMargins();
     void setTapeFont(const QFont& font);
     void layoutTape();
 
