@@ -1,0 +1,164 @@
+// The tape window opened on the worst settings files a user may have: it opens with the defaults
+// or with the values corrected into their ranges, and its display and tape never show "inf" or
+// "nan", whatever is typed next.
+#include "formcalc.h"
+
+#include "scripteddialogs.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QScreen>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace {
+
+using qwerl::FormCalc;
+
+struct NastyFile {
+    const char* name;
+    // Puts the settings file (or whatever stands in its place) at the path.
+    std::function<void(const QString& path)> make;
+    int formatItem;     // the View item checked for the number format
+    int tapeLength;
+    int pasteAddWhere;
+    int pasteAddWhat;
+    double fontSize;
+};
+
+void PrintTo(const NastyFile& row, std::ostream* os) { *os << row.name; }
+
+void Write(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray Garbage()
+{
+    QByteArray bytes;
+    quint32 state = 4711;
+    while (bytes.size() < 64 * 1024) {
+        state = state * 1103515245u + 12345u;
+        bytes.append(char(state >> 23));
+    }
+    return bytes;
+}
+
+bool ShowsInfOrNan(const QString& text)
+{
+    return text.contains(QLatin1String("inf"), Qt::CaseInsensitive)
+        || text.contains(QLatin1String("nan"), Qt::CaseInsensitive);
+}
+
+class HostileTapeWindow : public ::testing::TestWithParam<NastyFile> {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_config.isValid());
+        qputenv("XDG_CONFIG_HOME", m_config.path().toLocal8Bit());
+        ASSERT_TRUE(QDir().mkpath(m_config.path() + QStringLiteral("/qwerl")));
+    }
+    void TearDown() override { m_window.reset(); }
+
+    QString iniPath() const { return m_config.path() + QStringLiteral("/qwerl/ROLLSUM.INI"); }
+
+    template <typename T = QWidget>
+    T* control(const QString& name) const { return m_window->findChild<T*>(name); }
+
+    // Types characters into the focused control; after each one the display and the tape
+    // must show no "inf" or "nan".
+    void typeAndCheck(const QString& keys) const
+    {
+        for (const QChar key : keys) {
+            QWidget* focus = QApplication::focusWidget();
+            ASSERT_NE(focus, nullptr);
+            if (key == QLatin1Char('S'))
+                QTest::keyClick(focus, Qt::Key_F3);
+            else if (key == QLatin1Char('R'))
+                QTest::keyClick(focus, Qt::Key_F4);
+            else if (key == QLatin1Char('C'))
+                QTest::keyClick(focus, Qt::Key_Escape);
+            else
+                QTest::keyClick(focus, key.toLatin1());
+            const QString shown = control<QLabel>(QStringLiteral("PanelResult"))->text();
+            ASSERT_FALSE(ShowsInfOrNan(shown)) << shown.toStdString() << " after " << key.toLatin1();
+            const QAbstractItemModel* tape = control<QTableView>(QStringLiteral("GridTape"))->model();
+            for (int r = 0; r < tape->rowCount(); ++r) {
+                const QString row = tape->index(r, 0).data().toString();
+                ASSERT_FALSE(ShowsInfOrNan(row)) << row.toStdString();
+            }
+        }
+    }
+
+    QTemporaryDir m_config;
+    qwerl::ScriptedDialogs dialogs;
+    std::unique_ptr<FormCalc> m_window;
+};
+
+TEST_P(HostileTapeWindow, OpensWithUsableSettingsAndNeverShowsInfOrNan)
+{
+    const NastyFile& row = GetParam();
+    row.make(iniPath());
+    m_window = std::make_unique<FormCalc>(dialogs);
+    m_window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
+    FormCalc& w = *m_window;
+
+    for (int item : {FormCalc::VIEW_FLOATING, FormCalc::VIEW_FIXED2, FormCalc::VIEW_FIXED4}) {
+        EXPECT_EQ(control<QAction>(QStringLiteral("mnu_View_%1").arg(item))->isChecked(),
+                  item == row.formatItem) << item;
+    }
+    EXPECT_EQ(w.TapeLength(), row.tapeLength);
+    EXPECT_EQ(w.PasteAddWhere(), row.pasteAddWhere);
+    EXPECT_EQ(w.PasteAddWhat(), row.pasteAddWhat);
+    const QFont font = control<QTableView>(QStringLiteral("GridTape"))->font();
+    EXPECT_EQ(font.pointSizeF(), row.fontSize);
+    EXPECT_FALSE(font.family().isEmpty());
+    // A position far beyond the screen is pulled back so the window's right edge is on it.
+    EXPECT_LE(w.frameGeometry().right(), w.screen()->geometry().right());
+    EXPECT_TRUE(dialogs.messages.empty());
+
+    // Overflow, the root of a negative number, the reciprocal of zero, a huge power, then more.
+    typeAndCheck(QStringLiteral("1/0=C5-9=SC0RC99999999999^99999999=C"
+                                "2^0.5=*1000000000000000000000000000000=C9^999="));
+    EXPECT_EQ(control<QLabel>(QStringLiteral("PanelResult"))->text(), QStringLiteral("Overflow"));
+    typeAndCheck(QStringLiteral("C7+8="));
+    EXPECT_TRUE(control<QLabel>(QStringLiteral("PanelResult"))->text().startsWith(QLatin1String("15")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, HostileTapeWindow, ::testing::Values(
+    NastyFile{"garbage", [](const QString& p) { Write(p, Garbage()); }, FormCalc::VIEW_FLOATING, 255, 0, 0, 8},
+    NastyFile{"twentyMegabytes",
+              [](const QString& p) {
+                  QByteArray text = "[Options]\nFixedFloat=1\n";
+                  const QByteArray comment = "; " + QByteArray(97, 'x') + "\n";
+                  while (text.size() < 20 * 1024 * 1024)
+                      text += comment;
+                  Write(p, text + "[Font]\nSize=12\n");
+              },
+              FormCalc::VIEW_FIXED2, 255, 0, 0, 12},
+    NastyFile{"outOfRange",
+              [](const QString& p) {
+                  Write(p, "[Options]\nFixedFloat=7\nTapeLength=99999999999\nPasteAddWhere=-3\n"
+                           "PasteAddWhat=4294967297\n[Position]\nMain Left=99999999999\n"
+                           "Main Top=99999999999\nOptions Left=-99999999999\n"
+                           "[Font]\nSize=-12\nName=" + QByteArray(10000, 'Q') + "\n");
+              },
+              FormCalc::VIEW_FLOATING, 1000, 0, 0, 6},
+    NastyFile{"directory", [](const QString& p) { ASSERT_TRUE(QDir().mkpath(p)); }, FormCalc::VIEW_FLOATING,
+              255, 0, 0, 8}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
