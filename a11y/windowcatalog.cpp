@@ -4,6 +4,7 @@
 #include "calcrpn.h"
 #include "calculator.h"
 #include "dialogs.h"
+#include "formcalc.h"
 #include "formoptions.h"
 #include "qwerl1.h"
 
@@ -30,6 +31,7 @@ const std::vector<CatalogWindow>& WindowCatalog()
     static const std::vector<CatalogWindow> windows = {
         {QStringLiteral("qwerl1"), WithDialogs<Qwerl1>},
         {QStringLiteral("about"), Alone<About>},
+        {QStringLiteral("FormCalc"), WithDialogs<FormCalc>},
         {QStringLiteral("FormOptions"), Alone<FormOptions>},
         {QStringLiteral("Calcrpn"), WithDialogs<Calcrpn>},
         {QStringLiteral("Calculator"), WithDialogs<Calculator>},

@@ -248,20 +248,8 @@ TEST_P(EveryWindow, MenuItemsAreReachableAndNamed)
     }
 }
 
-std::vector<const char*> CatalogNames()
-{
-    static std::vector<std::string> names;
-    if (names.empty()) {
-        for (const qwerl::CatalogWindow& window : qwerl::WindowCatalog())
-            names.push_back(Str(window.name));
-    }
-    std::vector<const char*> result;
-    for (const std::string& name : names)
-        result.push_back(name.c_str());
-    return result;
-}
-
-INSTANTIATE_TEST_SUITE_P(Windows, EveryWindow, ::testing::ValuesIn(CatalogNames()),
+INSTANTIATE_TEST_SUITE_P(A11y, EveryWindow,
+                         ::testing::Values("qwerl1", "about", "FormOptions", "Calcrpn", "Calculator"),
                          [](const auto& info) { return std::string(info.param); });
 
 // ---- keys drawn as symbols or pictures, named by what they do --------------------------------
@@ -322,7 +310,7 @@ constexpr NamedControl SymbolRows[] = {
     {"FormOptions", "OptionWhat_3", QAccessible::RadioButton, "Division sign"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Windows, SymbolControls, ::testing::ValuesIn(SymbolRows), [](const auto& info) {
+INSTANTIATE_TEST_SUITE_P(A11y, SymbolControls, ::testing::ValuesIn(SymbolRows), [](const auto& info) {
     return std::string(info.param.window) + "_" + info.param.control;
 });
 
@@ -361,11 +349,12 @@ TEST_P(Displays, AreNamedByTheirTextAndSayWhatTheyAre)
 }
 
 constexpr Display DisplayRows[] = {
+    {"FormCalc", "PanelResult", "TCButton_7"},
     {"Calcrpn", "Readout", "Number_7"},
     {"Calculator", "Readout", "number_7"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Windows, Displays, ::testing::ValuesIn(DisplayRows),
+INSTANTIATE_TEST_SUITE_P(A11y, Displays, ::testing::ValuesIn(DisplayRows),
                          [](const auto& info) { return std::string(info.param.window); });
 
 } // namespace

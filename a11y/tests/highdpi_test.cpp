@@ -126,8 +126,8 @@ TEST_P(ScaleFactorTwo, KeepsTheWindowsProportions)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, ScaleFactorTwo,
-                         ::testing::Values("qwerl1", "about", "FormOptions", "Calcrpn", "Calculator"),
+INSTANTIATE_TEST_SUITE_P(HighDpi, ScaleFactorTwo,
+                         ::testing::Values("qwerl1", "about", "FormCalc", "FormOptions", "Calcrpn", "Calculator"),
                          [](const auto& info) { return std::string(info.param); });
 
 } // namespace
