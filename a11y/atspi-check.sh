@@ -131,7 +131,8 @@ press_button 3720 2700 1275 375   # "Drag n Drop"
 wait_for 5 window_shown "Drag and Drop Calculator" || fail "\"Drag n Drop\" did not open its calculator"
 WINDOWS+=("Drag and Drop Calculator")
 
-/usr/bin/python3 "$HERE/atspiwalk.py" "$QWERL_PID" "${WINDOWS[@]}" || exit 1
+/usr/bin/python3 "$HERE/atspiwalk.py" "$QWERL_PID" "${WINDOWS[@]}" \
+    --dialog "Tape Calculator" "Edit" "Paste Options..." "Rollsum Options" || exit 1
 kill -0 "$QWERL_PID" 2>/dev/null || fail "the program ended on its own: $(cat "$WORK/qwerl.log")"
 echo "PASS: every window on the accessibility bus is named and its displays announce their text"
 exit 0

@@ -1,14 +1,17 @@
 """What a screen reader finds on the accessibility bus in the running program.
 
-    atspiwalk.py PID WINDOW_TITLE...
+    atspiwalk.py PID WINDOW_TITLE... [--dialog WINDOW MENU ITEM TITLE]...
 
 Waits for the application with process id PID and for each named top-level window, then checks
 every control a user can reach in them: each one has a name that can be spoken (not empty, not
 symbols alone). In each window that has a display (a label carrying a description) it clicks the
 "7" and "8" keys with the mouse (xdotool, at the extents the bus reports) and checks that the
-display announces its new text as its name. Exit status 0 when all holds, 1 otherwise.
+display announces its new text as its name. A dialog named with --dialog is opened from its
+window's menu by mouse, checked the same way and closed with its Cancel button. Exit status 0 when
+all holds, 1 otherwise.
 """
 
+import argparse
 import subprocess
 import sys
 import time
@@ -35,7 +38,7 @@ INTERACTIVE = {
 }
 # Their rows and cells are content, not controls.
 CONTAINERS_OF_CONTENT = {pyatspi.ROLE_LIST, pyatspi.ROLE_LIST_BOX, pyatspi.ROLE_TABLE, pyatspi.ROLE_TREE_TABLE}
-MENUS = {pyatspi.ROLE_MENU, pyatspi.ROLE_MENU_ITEM, pyatspi.ROLE_CHECK_MENU_ITEM, pyatspi.ROLE_RADIO_MENU_ITEM,
+MENUS = {pyatspi.ROLE_MENU, pyatspi.ROLE_POPUP_MENU, pyatspi.ROLE_MENU_ITEM, pyatspi.ROLE_CHECK_MENU_ITEM, pyatspi.ROLE_RADIO_MENU_ITEM,
          pyatspi.ROLE_SEPARATOR}
 
 failures = []
@@ -88,7 +91,7 @@ def walk(node, path, out, in_menu=False):
         if child is None:
             continue
         role = child.getRole()
-        menu_part = role in MENUS and (in_menu or node.getRole() in (pyatspi.ROLE_MENU_BAR, pyatspi.ROLE_MENU))
+        menu_part = role in MENUS and (in_menu or node.getRole() == pyatspi.ROLE_MENU_BAR)
         if not menu_part and not showing(child):
             continue
         step = child.name or "%s#%d" % (child.getRoleName(), index)
@@ -180,25 +183,80 @@ def check_display(title, nodes, changes):
         note("%s: display announced %r" % (title, display.name))
 
 
+def find_named(nodes, name, roles):
+    for node, _ in nodes:
+        if node.name == name and node.getRole() in roles:
+            return node
+    return None
+
+
+def open_from_menu(app, title, menu, item, dialog_title):
+    """Opens a dialog as a user would: a click on the menu's title, then on the item."""
+    window = find_window(app, title)
+    if window is None:
+        fail("window %r is not on the accessibility bus" % title)
+        return None
+    nodes = []
+    walk(window, title, nodes)
+    menu_title = find_named(nodes, menu, MENUS)
+    entry = find_named(nodes, item, MENUS)
+    if menu_title is None or entry is None:
+        fail("%s: no menu item %s > %s" % (title, menu, item))
+        return None
+    raise_window(title)
+    click(menu_title)
+    if not wait_until(3, lambda: entry.getState().contains(pyatspi.STATE_SHOWING)):
+        fail("%s: the menu %s did not open" % (title, menu))
+        return None
+    click(entry)
+    dialog = wait_until(5, lambda: find_window(app, dialog_title))
+    if dialog is None:
+        fail("%s > %s did not open %r" % (menu, item, dialog_title))
+    return dialog
+
+
+def check_window(window, title, changes):
+    if not (window.name or "").strip():
+        fail("a window has no name")
+    nodes = []
+    walk(window, title, nodes)
+    check_names(title, nodes)
+    check_display(title, nodes, changes)
+    return nodes
+
+
 def main():
-    pid = int(sys.argv[1])
-    titles = sys.argv[2:]
-    app = wait_until(10, lambda: find_application(pid))
+    parser = argparse.ArgumentParser()
+    parser.add_argument("pid", type=int)
+    parser.add_argument("titles", nargs="*")
+    parser.add_argument("--dialog", nargs=4, action="append", default=[],
+                        metavar=("WINDOW", "MENU", "ITEM", "TITLE"),
+                        help="a dialog opened from a window's menu, checked, then cancelled")
+    arguments = parser.parse_args()
+    app = wait_until(10, lambda: find_application(arguments.pid))
     if app is None:
         print("FAIL: the program never appeared on the accessibility bus")
         return 1
     changes = NameChanges()
-    for title in titles:
+    for title in arguments.titles:
         window = wait_until(5, lambda: find_window(app, title))
         if window is None:
             fail("window %r is not on the accessibility bus" % title)
             continue
-        if not (window.name or "").strip():
-            fail("a window has no name")
-        nodes = []
-        walk(window, title, nodes)
-        check_names(title, nodes)
-        check_display(title, nodes, changes)
+        check_window(window, title, changes)
+    for title, menu, item, dialog_title in arguments.dialog:
+        dialog = open_from_menu(app, title, menu, item, dialog_title)
+        if dialog is None:
+            continue
+        nodes = check_window(dialog, dialog_title, changes)
+        cancel = find_named(nodes, "Cancel", {pyatspi.ROLE_PUSH_BUTTON})
+        if cancel is None:
+            fail("%s: no Cancel button" % dialog_title)
+            continue
+        click(cancel)
+        if not wait_until(3, lambda: find_window(app, dialog_title) is None
+                          or not showing(find_window(app, dialog_title))):
+            fail("%s: Cancel did not close it" % dialog_title)
     if failures:
         print("FAIL: %d problem(s)" % len(failures))
         return 1
