@@ -4,19 +4,17 @@
 // another setting, and a write that cannot be done leaves the file's bytes as they were.
 #include "tapesettings.h"
 
+#include "shellrun.h"
 #include "testfiles.h"
 
-#include <array>
 #include <climits>
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <ostream>
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace qwerl {
@@ -39,6 +37,7 @@ namespace fs = std::filesystem;
 using qwerl::LoadTapeSettings;
 using qwerl::TapeSettings;
 using qwerl::testing::ReadText;
+using qwerl::testing::RunShell;
 using qwerl::testing::ScratchDir;
 using qwerl::testing::WriteText;
 
@@ -254,25 +253,6 @@ TEST(SettingsThroughALink, ReadAndWrittenThroughToItsTarget)
 
 // The same loads and writes as a user without rights: the helper program run through setpriv,
 // since root, which runs these tests, passes every permission check.
-struct ShellRun {
-    int status = -1;
-    std::string output;
-};
-
-ShellRun RunShell(const std::string& command)
-{
-    ShellRun run;
-    FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
-    if (!pipe)
-        return run;
-    std::array<char, 512> chunk {};
-    while (std::size_t n = std::fread(chunk.data(), 1, chunk.size(), pipe))
-        run.output.append(chunk.data(), n);
-    const int status = ::pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
-
 const std::string kHelper = HOSTILE_HELPER;
 const std::string kNobody = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
 constexpr uid_t kNobodyId = 65534;

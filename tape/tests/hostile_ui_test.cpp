@@ -1,9 +1,10 @@
 // The tape window opened on the worst settings files a user may have: it opens with the defaults
 // or with the values corrected into their ranges, and its display and tape never show "inf" or
-// "nan", whatever is typed next.
+// "nan", whatever is typed next. And a tape saved onto a full disk leaves the old file whole.
 #include "formcalc.h"
 
 #include "scripteddialogs.h"
+#include "shellrun.h"
 
 #include <QAction>
 #include <QApplication>
@@ -160,5 +161,27 @@ INSTANTIATE_TEST_SUITE_P(Files, HostileTapeWindow, ::testing::Values(
     NastyFile{"directory", [](const QString& p) { ASSERT_TRUE(QDir().mkpath(p)); }, FormCalc::VIEW_FLOATING,
               255, 0, 0, 8}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The save runs in a helper process inside a private mount namespace, on a small file system
+// filled up beforehand, so that nothing outside the test ever sees it.
+TEST(TapeSaveOnAFullDisk, IsReportedAndLeavesTheOldFileWhole)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const std::string mnt = (dir.path() + QStringLiteral("/small")).toStdString();
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(mnt)));
+    const std::string mount = "unshare -m sh -c 'mount -t tmpfs -o size=64k tmpfs " + mnt;
+    if (qwerl::testing::RunShell(mount + "'").status != 0)
+        GTEST_SKIP() << "no private mount namespace with a tmpfs here (unshare -m, mount)";
+
+    const std::string config = (dir.path() + QStringLiteral("/config")).toStdString();
+    const qwerl::testing::ShellRun run = qwerl::testing::RunShell(
+        mount + " && cd " + mnt + " && printf old > TAPE.TAP"
+        " && (dd if=/dev/zero of=fill bs=1k count=100 2>/dev/null; true)"
+        " && QT_QPA_PLATFORM=offscreen XDG_CONFIG_HOME=" + config + " " TAPESAVE_HELPER " "
+        + mnt + "/TAPE.TAP 2>&1 | grep -v ^QStandardPaths; cat TAPE.TAP; echo; LC_ALL=C ls -A'");
+    EXPECT_EQ(run.output, "message: The tape could not be saved to " + mnt
+                              + "/TAPE.TAP.||No space left on device\nname: \nold\nTAPE.TAP\nfill\n");
+}
 
 } // namespace
