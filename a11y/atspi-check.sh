@@ -35,6 +35,11 @@ command -v xdotool >/dev/null || fail "xdotool is missing (scripts/deps-test.txt
 if [ -z "${QWERL_A11Y_SESSION:-}" ]; then
     WORK=$(mktemp -d /tmp/qwerl-a11y.XXXXXX)
     trap 'rm -rf "$WORK"' EXIT
+    # The buses' sockets and the program's settings stay in here, whoever starts them.
+    export XDG_CONFIG_HOME=$WORK/config
+    export XDG_RUNTIME_DIR=$WORK/runtime
+    mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
+    chmod 700 "$XDG_RUNTIME_DIR"
     QWERL_A11Y_SESSION=$WORK dbus-run-session -- bash "${BASH_SOURCE[0]}" "$QWERL" 2>"$WORK/session.log"
     status=$?
     if [ ! -e "$WORK/inside" ]; then
@@ -91,10 +96,6 @@ fi
 
 export QT_QPA_PLATFORM=xcb
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
-export XDG_CONFIG_HOME=$WORK/config
-export XDG_RUNTIME_DIR=$WORK/runtime
-mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
-chmod 700 "$XDG_RUNTIME_DIR"
 
 "$QWERL" >"$WORK/qwerl.log" 2>&1 &
 QWERL_PID=$!
