@@ -6,6 +6,7 @@
 
 QWERL_PIDS=()
 QWERL_PID=
+export QWERL_STATUS=
 
 fail() {
     echo "FAIL: $*" >&2

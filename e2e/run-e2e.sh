@@ -63,8 +63,8 @@ start_own_display() {
     Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -nolisten unix-abstract \
         3>"$fdfile" >"$E2E_TMP/xvfb.log" 2>&1 &
     XVFB_PID=$!
-    local i
-    for i in $(seq 1 100); do
+    local _
+    for _ in $(seq 1 100); do
         if [ -s "$fdfile" ]; then
             break
         fi
@@ -80,7 +80,8 @@ start_own_display() {
         echo "SKIP: Xvfb did not report a display within 5 s"
         exit 77
     fi
-    export DISPLAY=:$(head -n1 "$fdfile")
+    DISPLAY=:$(head -n1 "$fdfile")
+    export DISPLAY
     if command -v openbox >/dev/null; then
         openbox --sm-disable --config-file "$E2E_DIR/openbox-rc.xml" >"$E2E_TMP/openbox.log" 2>&1 &
         WM_PID=$!

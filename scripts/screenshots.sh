@@ -34,7 +34,8 @@ trap cleanup EXIT
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$E2E_TMP/display" >"$E2E_TMP/xvfb.log" 2>&1 &
 XVFB_PID=$!
 wait_for "Xvfb" 5 test -s "$E2E_TMP/display" || fail "Xvfb did not start: $(cat "$E2E_TMP/xvfb.log")"
-export DISPLAY=:$(head -n1 "$E2E_TMP/display")
+DISPLAY=:$(head -n1 "$E2E_TMP/display")
+export DISPLAY
 openbox --sm-disable --config-file "$E2E_DIR/openbox-rc.xml" >"$E2E_TMP/openbox.log" 2>&1 &
 WM_PID=$!
 wait_for "openbox" 5 wm_running || fail "openbox did not start"

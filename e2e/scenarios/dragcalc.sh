@@ -45,10 +45,11 @@ calc_point() {
     read -r x y w h < <(client_rect "$CALC")
     echo $((x + $(twips_to_px $(($1 + $3 / 2))))) $((y + area_top + $(twips_to_px $(($2 + $4 / 2)))))
 }
+copied() { ! clipboard_is "(nothing copied)"; }
 calc_copy() {
     set_clipboard "(nothing copied)"
     calc_click 960 2880 915 375    # "&Copy"
-    wait_for "the clipboard to change" 5 sh -c '[ "$(xclip -o -selection clipboard)" != "(nothing copied)" ]' || true
+    wait_for "the clipboard to change" 5 copied || true
     clipboard
 }
 

@@ -27,8 +27,9 @@ read -r ox oy _ _ < <(frame_rect "$OPTIONS")
 expect_near "options dialog Left (px), default 240 twips" "$ox" "$(twips_to_px 240)" 1
 expect_near "options dialog Top (px), default 240 twips" "$oy" "$(twips_to_px 240)" 1
 read -r _ _ cw ch < <(client_rect "$OPTIONS")
-[ "$cw" -ge "$(twips_to_px 4455)" ] && [ "$ch" -ge "$(twips_to_px 3375)" ] ||
+if [ "$cw" -lt "$(twips_to_px 4455)" ] || [ "$ch" -lt "$(twips_to_px 3375)" ]; then
     fail "the options dialog's client area ${cw}x${ch} cuts off its controls"
+fi
 
 click "$OPTIONS" "${WHERE_LINE[@]}"
 click "$OPTIONS" "${TAPELEN_BOX[@]}"
