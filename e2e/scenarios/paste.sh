@@ -1,6 +1,6 @@
 # Paste options through the real options dialog: "Add after each Line" and a tape length typed
-# with a letter in it are saved on OK (Enter); Esc leaves the settings alone; a pasted column of
-# numbers is then added up line by line.
+# with a letter in it are saved on OK (Enter); Esc and the window manager's close box leave the
+# settings alone; a pasted column of numbers is then added up line by line.
 #
 # The dialog's controls, in twips inside its client area (frames nested in frames).
 WHERE_LINE=(360 1440 2295 375)       # OptionWhere_2, "Add after each &Line"
@@ -51,6 +51,15 @@ wait_for "the options dialog to close on Esc" 5 window_gone "Rollsum Options" ||
 sleep 0.3
 expect_eq "PasteAddWhere after Esc" "$(settings_value Options PasteAddWhere)" 2
 expect_eq "PasteAddWhat after Esc" "$(settings_value Options PasteAddWhat)" 0
+
+# The window manager's close box counts as Cancel too.
+open_options
+click "$OPTIONS" "${WHERE_NUMBER[@]}"
+read -r ox oy ow _ < <(frame_rect "$OPTIONS")
+xdotool mousemove --sync $((ox + ow - 10)) $((oy + 10)) click 1
+wait_for "the close box to close the dialog" 5 window_gone "Rollsum Options" || fail "the close box did not close the dialog"
+sleep 0.3
+expect_eq "PasteAddWhere after the close box" "$(settings_value Options PasteAddWhere)" 2
 
 # A pasted column: each line end presses "+".
 activate "$TAPE"
