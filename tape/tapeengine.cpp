@@ -26,6 +26,43 @@ bool StartsEntry(int key)
     return IsDigitKey(key) || key == BTN_POINT || key == BTN_BACKSPACE || key == BTN_MRECALL;
 }
 
+// A recalled or computed value can stand in the entry in exponent form («1E+20», «1E-05»). The
+// display shows its digits, so a digit, point or backspace edits those digits: spelt out first,
+// the typed digit cannot land in the exponent.
+std::string PlainDecimal(const std::string& text)
+{
+    const std::size_t e = text.find('E');
+    if (e == std::string::npos)
+        return text;
+    const bool negative = text.front() == '-';
+    std::string digits;
+    int before = 0; // digits of the mantissa before its point
+    bool point = false;
+    for (std::size_t i = negative ? 1 : 0; i < e; ++i) {
+        if (text[i] == '.') {
+            point = true;
+        } else {
+            digits += text[i];
+            before += point ? 0 : 1;
+        }
+    }
+    const int place = before + std::stoi(text.substr(e + 1));
+    std::string plain = negative ? "-" : "";
+    if (place <= 0) {
+        plain += "0.";
+        plain.append(static_cast<std::size_t>(-place), '0');
+        plain += digits;
+    } else if (place >= static_cast<int>(digits.size())) {
+        plain += digits;
+        plain.append(static_cast<std::size_t>(place) - digits.size(), '0');
+    } else {
+        plain += digits.substr(0, static_cast<std::size_t>(place));
+        plain += '.';
+        plain += digits.substr(static_cast<std::size_t>(place));
+    }
+    return plain;
+}
+
 bool PassesOn(unsigned char c)
 {
     switch (c) {
@@ -326,6 +363,8 @@ void TapeEngine::HandleKeyError(int key)
 
 void TapeEngine::ProcessKey(int key)
 {
+    if (IsDigitKey(key) || key == BTN_POINT || key == BTN_BACKSPACE)
+        m_entryText = PlainDecimal(m_entryText);
     if (IsDigitKey(key)) {
         const char digit = static_cast<char>('0' + key);
         if (m_entryText == "0")
