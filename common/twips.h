@@ -6,11 +6,13 @@ namespace qwerl {
 
 inline constexpr int TwipsPerPixel = 15;
 
-// Rounds to the nearest pixel, halves away from zero.
+// Rounds to the nearest pixel, halves away from zero. Positions read from the settings file can
+// be anything an int holds, so the arithmetic is done in 64 bits.
 constexpr int TwipsToPixels(int twips)
 {
-    return twips >= 0 ? (twips + TwipsPerPixel / 2) / TwipsPerPixel
-                      : -((-twips + TwipsPerPixel / 2) / TwipsPerPixel);
+    const long long t = twips;
+    return static_cast<int>(t >= 0 ? (t + TwipsPerPixel / 2) / TwipsPerPixel
+                                   : -((-t + TwipsPerPixel / 2) / TwipsPerPixel));
 }
 
 constexpr int PixelsToTwips(int pixels) { return pixels * TwipsPerPixel; }
