@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
-# Builds the Debian package in release mode into build-release/ and checks it with lintian.
-#   scripts/package.sh     leaves build-release/qwerl_<version>_<arch>.deb
+# Builds the Debian package in release mode into build-package/ and checks it with lintian.
+#   scripts/package.sh     leaves build-package/qwerl_<version>_<arch>.deb
 # Compiler and linker flags are Debian's own (dpkg-buildflags), hardening included, so the
 # binary in the package is built the way a Debian package's would be.
 set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$top"
-build=build-release
+build=build-package
 
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 cxxflags="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)"
