@@ -180,11 +180,22 @@ control_point() {
     echo $((x + $(twips_to_px $(($2 + $4 / 2))))) $((y + $(twips_to_px $(($3 + $5 / 2)))))
 }
 
+# pointer_to X Y: moves the pointer there. (xdotool's --sync waits for a motion that never comes
+# when the pointer is already in place.)
+pointer_to() {
+    local X Y SCREEN WINDOW
+    eval "$(xdotool getmouselocation --shell)"
+    if [ "$X" != "$1" ] || [ "$Y" != "$2" ]; then
+        xdotool mousemove --sync "$1" "$2"
+    fi
+}
+
 # click WID LEFT TOP WIDTH HEIGHT: a left click at the centre of that control.
 click() {
     local px py
     read -r px py < <(control_point "$@")
-    xdotool mousemove --sync "$px" "$py" click 1
+    pointer_to "$px" "$py"
+    xdotool click 1
 }
 
 # press_keys KEY...: keys by X keysym name ("ctrl+r", "Return", "KP_Add").
@@ -200,7 +211,7 @@ type_text() {
 # right_drag FROMX FROMY TOX TOY: presses the right button, moves in small steps, releases.
 right_drag() {
     local x0=$1 y0=$2 x1=$3 y1=$4 i steps=12
-    xdotool mousemove --sync "$x0" "$y0"
+    pointer_to "$x0" "$y0"
     sleep 0.1
     xdotool mousedown 3
     sleep 0.15

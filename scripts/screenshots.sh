@@ -92,7 +92,8 @@ type_text "1234.5"
 shot rpn "$RPN"
 # The menu bar's only item, "Exit", is its first one.
 read -r rx ry _ _ < <(client_rect "$RPN")
-xdotool mousemove --sync $((rx + 12)) $((ry + 8)) click 1
+pointer_to $((rx + 12)) $((ry + 8))
+xdotool click 1
 wait_for "the RPN window to close" 5 window_gone "RPN Calculator" || xdotool windowminimize "$RPN"
 
 activate "$LAUNCHER"
@@ -103,7 +104,8 @@ shot dragcalc "$CALC"
 read -r _ _ _ ch < <(client_rect "$CALC")
 top=$((ch - $(twips_to_px 3390)))
 read -r cx cy _ _ < <(client_rect "$CALC")
-xdotool mousemove --sync $((cx + $(twips_to_px $((4860 + 277))))) $((cy + top + $(twips_to_px 97))) click 1
+pointer_to $((cx + $(twips_to_px $((4860 + 277))))) $((cy + top + $(twips_to_px 97)))
+xdotool click 1
 shot dragcalc-trace "$CALC"
 activate "$CALC"
 menu f Down

@@ -36,8 +36,8 @@ area_top=$((client_h - $(twips_to_px $DRAG_AREA_HEIGHT)))
 calc_click() {
     local x y w h
     read -r x y w h < <(client_rect "$CALC")
-    xdotool mousemove --sync $((x + $(twips_to_px $(($1 + $3 / 2))))) \
-        $((y + area_top + $(twips_to_px $(($2 + $4 / 2))))) click 1
+    pointer_to $((x + $(twips_to_px $(($1 + $3 / 2))))) $((y + area_top + $(twips_to_px $(($2 + $4 / 2)))))
+    xdotool click 1
     sleep 0.1
 }
 calc_point() {

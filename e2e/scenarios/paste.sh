@@ -56,7 +56,8 @@ expect_eq "PasteAddWhat after Esc" "$(settings_value Options PasteAddWhat)" 0
 open_options
 click "$OPTIONS" "${WHERE_NUMBER[@]}"
 read -r ox oy ow _ < <(frame_rect "$OPTIONS")
-xdotool mousemove --sync $((ox + ow - 10)) $((oy + 10)) click 1
+pointer_to $((ox + ow - 10)) $((oy + 10))
+xdotool click 1
 wait_for "the close box to close the dialog" 5 window_gone "Rollsum Options" || fail "the close box did not close the dialog"
 sleep 0.3
 expect_eq "PasteAddWhere after the close box" "$(settings_value Options PasteAddWhere)" 2
