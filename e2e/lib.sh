@@ -183,9 +183,9 @@ control_point() {
 # pointer_to X Y: moves the pointer there. (xdotool's --sync waits for a motion that never comes
 # when the pointer is already in place.)
 pointer_to() {
-    local X Y SCREEN WINDOW
-    eval "$(xdotool getmouselocation --shell)"
-    if [ "$X" != "$1" ] || [ "$Y" != "$2" ]; then
+    local x y
+    read -r x y < <(xdotool getmouselocation | sed 's/^x:\([0-9]*\) y:\([0-9]*\).*/\1 \2/')
+    if [ "$x" != "$1" ] || [ "$y" != "$2" ]; then
         xdotool mousemove --sync "$1" "$2"
     fi
 }
