@@ -73,6 +73,8 @@ QPushButton* MakeButton(const QString& name, const QString& caption, const QRect
     dialogFont.setResolveMask(QFont::AllPropertiesResolved);
     button->setFont(dialogFont);
     button->setAccessibleName(caption);
+    // Outside a dialog Qt's buttons answer only Space; Return and Enter press the focused one too.
+    button->setAutoDefault(true);
     return button;
 }
 

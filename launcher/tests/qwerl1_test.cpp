@@ -24,6 +24,7 @@
 #include <functional>
 #include <memory>
 #include <ostream>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -209,6 +210,11 @@ INSTANTIATE_TEST_SUITE_P(LauncherEnd, EndProgramTest,
     ::testing::Values(
         EndCase{"Done", [](Qwerl1& launcher) {
             QTest::mouseClick(launcher.findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
+        }},
+        EndCase{"Return_on_Done", [](Qwerl1& launcher) {
+            auto* done = launcher.findChild<QPushButton*>(QStringLiteral("Command1"));
+            done->setFocus();
+            QTest::keyClick(done, Qt::Key_Return);
         }},
         EndCase{"close_box", [](Qwerl1& launcher) { launcher.close(); }}),
     [](const ::testing::TestParamInfo<EndCase>& info) { return std::string(info.param.name); });
@@ -397,6 +403,26 @@ TEST_P(OpenButtonTest, ReplacesTheTextAndPlacesTheWindowByTheLauncher)
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(text1->toPlainText(), GetParam().text);
     expectInPlace(window);
+}
+
+TEST_P(OpenButtonTest, TheFocusedButtonAnswersSpaceReturnAndEnter)
+{
+    auto* button = child<QPushButton>(GetParam().button);
+    const std::pair<const char*, Qt::Key> keys[] = {
+        {"Space", Qt::Key_Space}, {"Return", Qt::Key_Return}, {"Enter", Qt::Key_Enter}};
+    for (const auto& [name, key] : keys) {
+        SCOPED_TRACE(name);
+        text1->setPlainText(QStringLiteral("typed"));
+        button->setFocus();
+
+        QTest::keyClick(button, key);
+
+        QWidget* window = GetParam().window();
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(text1->toPlainText(), GetParam().text);
+        expectInPlace(window);
+        window->move(window->pos() + QPoint(40, 30));
+    }
 }
 
 TEST_P(OpenButtonTest, PlacesTheWindowUnclampedWhenTheLauncherIsNearTheLeftEdge)
