@@ -174,12 +174,16 @@ std::string SetKeyInText(const std::string& text, std::string_view section, std:
     std::vector<Line> lines;
     // A byte-order mark stays where it is but is not part of the first line's name.
     const std::size_t first = text.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+    // A line ends at "\n", "\r\n" or a lone "\r", as the parser ends it.
     for (std::size_t begin = first; begin < text.size();) {
-        std::size_t end = text.find('\n', begin);
-        end = end == std::string::npos ? text.size() : end + 1;
-        std::size_t contentEnd = end;
-        while (contentEnd > begin && (text[contentEnd - 1] == '\n' || text[contentEnd - 1] == '\r'))
-            --contentEnd;
+        const std::size_t stop = text.find_first_of("\r\n", begin);
+        const std::size_t contentEnd = stop == std::string::npos ? text.size() : stop;
+        std::size_t end = contentEnd;
+        if (stop != std::string::npos) {
+            end = stop + 1;
+            if (text[stop] == '\r' && end < text.size() && text[end] == '\n')
+                ++end;
+        }
         lines.push_back({begin, contentEnd, end});
         begin = end;
     }
@@ -214,11 +218,11 @@ std::string SetKeyInText(const std::string& text, std::string_view section, std:
     }
     std::string result = text;
     if (insertAt) {
-        const bool lineEnded = text[*insertAt - 1] == '\n';
+        const bool lineEnded = text[*insertAt - 1] == '\n' || text[*insertAt - 1] == '\r';
         result.insert(*insertAt, lineEnded ? keyLine + newline : newline + keyLine);
         return result;
     }
-    if (!result.empty() && result.back() != '\n')
+    if (!result.empty() && result.back() != '\n' && result.back() != '\r')
         result += newline;
     result += "[" + std::string(section) + "]" + newline + keyLine + newline;
     return result;

@@ -220,6 +220,10 @@ INSTANTIATE_TEST_SUITE_P(Edits, ProfileWrite, ::testing::Values(
          "[Options]\nFixedFloat=1\n[Font]\nBold=-1\n"},
     Edit{"keepsWindowsLineEnds", "[Options]\r\nFixedFloat=1\r\n", "Position", "Options Top", "240",
          "[Options]\r\nFixedFloat=1\r\n[Position]\r\nOptions Top=240\r\n"},
+    Edit{"replacesKeyAmongLoneCarriageReturns", "[Options]\rTapeVisible=0\rFixedFloat=1\r", "Options",
+         "TapeVisible", "-1", "[Options]\rTapeVisible=-1\rFixedFloat=1\r"},
+    Edit{"addsKeyAmongLoneCarriageReturns", "[Options]\rFixedFloat=1\r[Font]\rBold=0", "Options",
+         "TapeLength", "40", "[Options]\rFixedFloat=1\rTapeLength=40\r[Font]\rBold=0"},
     Edit{"emptyValue", "[Font]\nName=Arial\n", "Font", "Name", "", "[Font]\nName=\n"},
     Edit{"valueWithEqualsSign", "<none>", "Font", "Name", "a=b", "[Font]\nName=a=b\n"}),
     [](const auto& info) { return std::string(info.param.name); });
