@@ -1,7 +1,7 @@
 # The drag-and-drop calculator: "Drag n Drop" opens it half its width left of the launcher, above
 # every other window; its keypad computes; right-button drags carry values from its display to the
 # launcher's text box, from the text box to its memory list and from the memory to its display;
-# "&Copy" shows what the display holds. Its "&Exit" closes only this window.
+# "&Copy" shows what the display holds. File > About is modal. Its "&Exit" closes only this window.
 #
 # The controls sit below the menu bar in an area this many twips high:
 DRAG_AREA_HEIGHT=3390
@@ -10,6 +10,10 @@ LIST1=(3600 180 1935 1980)
 TEXT1=(2820 360 3795 1995)
 
 qwerl_start
+# The about box of the start-up first goes away, so that the calculator's own About is a new one.
+STARTUP_ABOUT=$(window_id "About") || fail "no about box at start-up"
+click "$STARTUP_ABOUT" 1260 2400 1815 495
+wait_for "the start-up about box to close" 5 window_gone "About" || fail "\"Ok - fine!\" did not close the about box"
 click "$LAUNCHER" 3720 2700 1275 375
 CALC=$(window_id "Drag and Drop Calculator") || fail "\"Drag n Drop\" did not open \"Drag and Drop Calculator\""
 wait_for "the calculator to be managed" 5 has_frame "$CALC"
@@ -94,6 +98,22 @@ calc_click 2040 720 495 495     # C
 right_drag "$fx" "$fy" "$mx" "$my"
 right_drag "$mx" "$my" "$fx" "$fy"
 expect_eq "the first memory entry is still the selected one" "$(calc_copy)" "sum=15"
+
+# File > About shows the about box modally: the keypad takes no click until it is closed.
+calc_click 2040 720 495 495     # C
+activate "$CALC"
+menu f Down
+press_keys Return
+ABOUT=$(window_id "About") || fail "File > About showed no about box"
+wait_for "the about box to be managed" 5 has_frame "$ABOUT"
+read -r ax ay _ _ < <(frame_rect "$ABOUT")
+expect_eq "about box frame (px)" "$ax $ay" "$(twips_to_px 200) $(twips_to_px 200)"
+calc_click 720 720 495 495      # 8, refused while the box is open
+click "$ABOUT" 1260 2400 1815 495
+wait_for "the about box to close" 5 window_gone "About" || fail "\"Ok - fine!\" did not close the modal about box"
+expect_eq "display after clicking 8 while the about box was open" "$(calc_copy)" "0."
+calc_click 720 720 495 495      # 8, taken now
+expect_eq "display after clicking 8 with the about box closed" "$(calc_copy)" "8."
 
 # "&Exit" closes the calculator only.
 calc_click 2580 2640 735 375

@@ -11,13 +11,18 @@ expect_near "about box Top (px)" "$ay" "$(twips_to_px 200)" 1
 wait_for "the launcher to be active" 5 is_active "$LAUNCHER" || fail "the launcher is not the active window"
 note "the launcher is the active window"
 
-# Centred on the screen. The program centres before the window is first shown, when the frame the
-# window manager adds is not known yet, so the frame's own size is the tolerance.
+# The frame centred on the screen (to the pixel: half a pixel may round either way).
 read -r sw sh < <(screen_size)
-read -r lx ly lw lh < <(frame_rect "$LAUNCHER")
-read -r fl fr ft fb < <(frame_extents "$LAUNCHER")
-expect_near "launcher Left (px)" "$lx" $(((sw - lw) / 2)) $((fl + fr + 1))
-expect_near "launcher Top (px)" "$ly" $(((sh - lh) / 2)) $((ft + fb + 1))
+centred() {
+    local lx ly lw lh dx dy
+    read -r lx ly lw lh < <(frame_rect "$LAUNCHER")
+    dx=$((2 * lx - (sw - lw)))
+    dy=$((2 * ly - (sh - lh)))
+    [ ${dx#-} -le 1 ] && [ ${dy#-} -le 1 ]
+}
+wait_for "the launcher's frame to be centred" 5 centred ||
+    fail "launcher frame $(frame_rect "$LAUNCHER") on a ${sw}x${sh} screen is not centred"
+note "launcher frame $(frame_rect "$LAUNCHER") centred on ${sw}x${sh}"
 
 # In front of the about box.
 order=$(stacking_order | grep -n -x -e "$LAUNCHER" -e "$ABOUT" | cut -d: -f2 | tr '\n' ' ')

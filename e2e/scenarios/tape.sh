@@ -1,7 +1,8 @@
 # The tape calculator: "Tape" opens it at the top of the screen on the launcher's left edge and
 # explains itself in the launcher's text box; a calculation typed on the keyboard comes back through
 # Copy Result (Ctrl+R) and Copy (Ctrl+C); Fixed - 2 decimals reformats the display and is saved at
-# once; "Done" ends the program without writing the window positions.
+# once; "Tape" pressed again brings the same window back to its place; "Done" ends the program
+# without writing the window positions.
 TEXT1=(2820 360 3795 1995)
 
 qwerl_start
@@ -45,6 +46,21 @@ wait_for "FixedFloat=1 in the settings file" 5 settings_is Options FixedFloat 1 
 press_keys ctrl+r
 wait_for "the result in two decimals" 5 clipboard_is "15.00" || fail "Copy Result in Fixed - 2 decimals gave [$(clipboard)]"
 note "Copy Result in Fixed - 2 decimals: [15.00]"
+
+# Moved away and "Tape" pressed again: the same window goes back to its place and keeps its state.
+away() { ! at_top_left_of_launcher; }
+xdotool windowmove "$TAPE" 300 500
+wait_for "the tape window to move away" 5 away || fail "the tape window cannot be moved"
+activate "$LAUNCHER"
+click "$LAUNCHER" 2220 2700 915 375
+wait_for "the tape window back in its place" 5 at_top_left_of_launcher ||
+    fail "pressing \"Tape\" again left the tape window at $(frame_rect "$TAPE")"
+expect_eq "the same tape window" "$(find_window "Tape Calculator")" "$TAPE"
+activate "$TAPE"
+set_clipboard "(empty)"
+press_keys ctrl+r
+wait_for "the kept result" 5 clipboard_is "15.00" || fail "after \"Tape\" again Copy Result gave [$(clipboard)]"
+note "pressed again: back in place, Copy Result still [15.00]"
 
 # "Done" ends the program at once: the tape window does not write its positions.
 activate "$LAUNCHER"
