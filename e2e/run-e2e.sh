@@ -91,7 +91,8 @@ start_own_display() {
     fi
 }
 
-if [ -z "${DISPLAY:-}" ]; then
+# A display we cannot reach (a stale DISPLAY) counts as none.
+if [ -z "${DISPLAY:-}" ] || ! xprop -root >/dev/null 2>&1; then
     start_own_display
 fi
 
