@@ -1,5 +1,6 @@
 # The RPN calculator: "Rpn" opens it on the launcher's corner and moves it back there when pressed
-# again; it computes from the keyboard; Escape ends the whole program and writes no settings.
+# again; it computes from the keyboard; "Exit" discards it; Escape ends the whole program and
+# writes no settings.
 #
 # The window has no clipboard, so its result is read as pixels: a computed result must show
 # exactly the picture of the same number typed in (9 typed, then 15 Enter 6 - gives the picture of
@@ -72,6 +73,20 @@ wait_for "the RPN window back on the launcher's corner" 5 at_launcher_corner ||
     fail "pressing \"Rpn\" again left the window at $(frame_rect "$RPN")"
 expect_eq "the same RPN window" "$(find_window "RPN Calculator")" "$RPN"
 expect_eq "its readout kept" "$(readout)" "$fifteen"
+
+# "Exit", the menu bar's only item, unloads the window: the next one starts from "0" again.
+read -r rx ry _ _ < <(client_rect "$RPN")
+pointer_to $((rx + 12)) $((ry + area_top / 2))
+xdotool click 1
+wait_for "the RPN window to close" 5 window_gone "RPN Calculator" || fail "Exit did not close the RPN window"
+qwerl_running || fail "Exit ended the program"
+activate "$LAUNCHER"
+click "$LAUNCHER" 1080 2700 915 375
+RPN=$(window_id "RPN Calculator") || fail "\"Rpn\" did not open the RPN window again"
+wait_for "the new RPN window on the launcher's corner" 5 at_launcher_corner ||
+    fail "the new RPN window is at $(frame_rect "$RPN")"
+wait_for "the new window's readout to show 0" 5 readout_is "$fresh" || fail "the new RPN window does not start from 0"
+note "Exit, then Rpn: a new window on the launcher's corner showing 0"
 
 # Escape ends everything at once.
 activate "$RPN"
