@@ -1,6 +1,7 @@
 # Paste options through the real options dialog: "Add after each Line" and a tape length typed
 # with a letter in it are saved on OK (Enter); Esc and the window manager's close box leave the
-# settings alone; a pasted column of numbers is then added up line by line.
+# settings alone; a pasted column of numbers is then added up line by line; a shorter tape length
+# cuts the tape at once.
 #
 # The dialog's controls, in twips inside its client area (frames nested in frames).
 WHERE_LINE=(360 1440 2295 375)       # OptionWhere_2, "Add after each &Line"
@@ -75,3 +76,19 @@ expected_tape=$(printf '12.\t +\r\n30.\t =\r\n42.\t T\r\n \t \r\n' | visible)
 tape_copied() { [ "$(clipboard_visible)" = "$expected_tape" ]; }
 wait_for "the tape on the clipboard" 5 tape_copied || fail "Copy gave [$(clipboard_visible)], expected [$expected_tape]"
 note "Copy: [$expected_tape]"
+
+# A longer column, then a tape length of 5 (held at 40): the tape is cut to its 40 newest rows at once.
+set_clipboard "$(for _ in $(seq 1 60); do printf '1\r\n'; done)"
+press_keys ctrl+v
+open_options
+click "$OPTIONS" "${TAPELEN_BOX[@]}"
+press_keys ctrl+a
+type_text "5"
+press_keys Return
+wait_for "the options dialog to close" 5 window_gone "Rollsum Options" || fail "Enter did not close the dialog"
+wait_for "TapeLength=40" 5 settings_is Options TapeLength 40 || fail "TapeLength 5 not saved as 40: $(cat "$SETTINGS")"
+activate "$TAPE"
+press_keys ctrl+c
+expected_tape=$(for _ in $(seq 1 40); do printf '1.\t +\r\n'; done | visible)
+wait_for "the cut tape on the clipboard" 5 tape_copied || fail "Copy after cutting the tape to 40 rows gave [$(clipboard_visible)]"
+note "the tape holds its 40 newest rows"

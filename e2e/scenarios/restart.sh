@@ -20,13 +20,13 @@ client_width() {
     client_rect "$1" | cut -d' ' -f3
 }
 narrow() {
-    [ "$(client_width "$TAPE")" -le "$(twips_to_px $TAPE_PANEL_LEFT)" ]
+    [ "$(client_width "$TAPE")" -eq "$(twips_to_px $TAPE_PANEL_LEFT)" ]
 }
 
 qwerl_start
 open_tape
 wide_width=$(client_width "$TAPE")
-[ "$wide_width" -gt "$(twips_to_px $TAPE_PANEL_LEFT)" ] || fail "the tape is not shown at first (client width $wide_width)"
+expect_eq "client width with the tape (keypad and tape halves)" "$wide_width" "$(twips_to_px $((TAPE_PANEL_LEFT + 4215)))"
 
 menu v t
 wait_for "the window to narrow" 5 narrow || fail "View > Tape Visible left the window $(client_width "$TAPE") wide"
