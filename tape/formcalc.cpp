@@ -197,6 +197,19 @@ FormCalc::FormCalc(Dialogs& dialogs, QWidget* parent)
 
 QMargins FormCalc::outerFrameMargins()
 {
+    // Under X11 a window gets its frame only when it is shown, and a native window made earlier
+    // turns the load sequence's move() into a place for the inside instead of the frame. The
+    // window manager frames the program's windows alike: a framed one (the launcher) stands in,
+    // and only without one does this window ask its own platform window.
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (const QWidget* window : windows) {
+        if (window != this && window->isVisible() && window->frameGeometry() != window->geometry()) {
+            const QRect frame = window->frameGeometry();
+            const QRect inside = window->geometry();
+            return QMargins(inside.left() - frame.left(), inside.top() - frame.top(),
+                            frame.right() - inside.right(), frame.bottom() - inside.bottom());
+        }
+    }
     winId();
     return windowHandle() ? windowHandle()->frameMargins() : QMargins();
 }
@@ -385,8 +398,7 @@ void FormCalc::Form_Load()
     m_pasteAddWhere = settings.pasteAddWhere;
     m_pasteAddWhat = settings.pasteAddWhat;
 
-    // The outer frame counts when the window is pulled back onto the screen; the platform knows
-    // its margins once the native window exists.
+    // The outer frame counts when the window is pulled back onto the screen.
     const QMargins frame = outerFrameMargins();
     const QRect screenArea = screen()->geometry();
     const std::int32_t screenRight = PixelsToTwips(screenArea.x() + screenArea.width());

@@ -81,6 +81,17 @@ protected:
 
     FormCalc& window() { return *m_window; }
 
+    // The launcher is on the screen, framed, before the tape window loads; the tape window has
+    // no frame of its own yet when it pulls itself onto the screen.
+    void showLauncher()
+    {
+        m_launcher = std::make_unique<QWidget>();
+        m_launcher->resize(200, 100);
+        m_launcher->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_launcher.get()));
+        ASSERT_NE(m_launcher->frameGeometry(), m_launcher->geometry()) << "no frame to go by";
+    }
+
     template <typename T = QWidget>
     T* control(const QString& name) const
     {
@@ -141,6 +152,7 @@ protected:
     qwerl::ScriptedDialogs dialogs;
 
 private:
+    std::unique_ptr<QWidget> m_launcher;
     std::unique_ptr<FormCalc> m_window;
 };
 
@@ -177,6 +189,18 @@ TEST_F(FormCalcTest, FirstLoadWithoutSettingsFile)
     // Offscreen there is no keyboard to ask: the indicator says so instead of guessing.
     EXPECT_EQ(control(QStringLiteral("NumLockState"))->accessibleDescription(),
               QStringLiteral("Num Lock state unknown"));
+}
+
+TEST_F(FormCalcTest, LoadLeavesTheNativeWindowToTheShowSoItsPlaceIsTheFrames)
+{
+    // Once the native window exists, move() places the inside; under a window manager a stored
+    // place would then put the caption above where it was.
+    writeIni("[Position]\nMain Left=1500\nMain Top=0\n");
+    showLauncher();
+    FormCalc loaded(dialogs);
+    EXPECT_FALSE(loaded.testAttribute(Qt::WA_WState_Created));
+    EXPECT_EQ(loaded.windowHandle(), nullptr);
+    EXPECT_EQ(loaded.pos(), TwipsPoint(1500, 0));
 }
 
 TEST_F(FormCalcTest, ControlsSitWhereTheLayoutPutsThemAndAreFullyVisible)
@@ -263,6 +287,7 @@ TEST_F(FormCalcTest, LoadWithHandWrittenSettings)
              "italic=1\n"
              "size=9.75\n"
              "name=DejaVu Sans\n");
+    showLauncher();
     FormCalc& w = open();
     EXPECT_EQ(w.centralWidget()->size(), TwipsSize(3405, 3345));
     EXPECT_FALSE(item("mnu_View_0")->isChecked());
@@ -289,6 +314,7 @@ TEST_F(FormCalcTest, LoadWithHandWrittenSettings)
 TEST_F(FormCalcTest, OptionsDialogBeyondTheScreenIsPulledBack)
 {
     writeIni("[Position]\nOptions Left=99999\nOptions Top=99999\n");
+    showLauncher();
     FormCalc& w = open();
     const QRect screen = w.screen()->geometry();
     w.optionsDialog()->show();
