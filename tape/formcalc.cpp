@@ -517,7 +517,10 @@ QAction* FormCalc::menuShortcutFor(const QKeyEvent& key) const
 
 bool FormCalc::previewKey(QWidget* receiver, QKeyEvent* key)
 {
-    if (qobject_cast<QMenuBar*>(receiver))
+    // The menu bar keeps the keys while the user walks it from the keyboard. Left that way, it
+    // can still hold the focus (a dialog opened from it gives the focus back to it): the keys are
+    // the calculator's again.
+    if (auto* bar = qobject_cast<QMenuBar*>(receiver); bar && bar->activeAction())
         return false;
     if (QAction* command = menuShortcutFor(*key)) {
         command->trigger();

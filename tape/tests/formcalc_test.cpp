@@ -408,6 +408,17 @@ TEST_F(FormCalcTest, NextKeyReleasesThePressedButtonAtOnce)
     EXPECT_TRUE(button(qwerl::BTN_MCLEAR)->isDown());
 }
 
+TEST_F(FormCalcTest, KeysReachTheCalculatorFromAMenuBarThatKeptTheFocus)
+{
+    open();
+    // A dialog opened through the menus from the keyboard gives the focus back to the menu bar.
+    window().menuBar()->setFocus(Qt::MenuBarFocusReason);
+    ASSERT_TRUE(window().menuBar()->hasFocus());
+    type(QStringLiteral("5 + 2 Enter"));
+    EXPECT_EQ(display(), QStringLiteral("7."));
+    EXPECT_TRUE(button(qwerl::BTN_EQUALS)->hasFocus());
+}
+
 TEST_F(FormCalcTest, PendingOperatorHasAWhiteCaption)
 {
     open();
