@@ -135,7 +135,9 @@ bool SameName(std::string_view a, std::string_view b)
 // One line of the file as the parser sees it: lines are told apart exactly as SimpleIni tells
 // them apart, so that the line a write replaces is the line a read finds.
 struct ProfileLine {
-    enum class Kind { Other, Section, Key };
+    // An unclosed header ("[Options") still ends the section before it; the keys after it
+    // belong to no section a name can match.
+    enum class Kind { Other, Section, UnclosedSection, Key };
     Kind kind = Kind::Other;
     std::string_view name;   // the section or the key, trimmed
 };
@@ -148,7 +150,7 @@ ProfileLine ClassifyLine(std::string_view line)
     if (text.front() == '[') {
         const std::size_t close = text.find(']');
         if (close == std::string_view::npos)
-            return {};
+            return {ProfileLine::Kind::UnclosedSection, {}};
         return {ProfileLine::Kind::Section, Trimmed(text.substr(1, close - 1))};
     }
     const std::size_t equals = text.find('=');
@@ -203,8 +205,8 @@ std::string SetKeyInText(const std::string& text, std::string_view section, std:
     for (const Line& line : lines) {
         const std::string_view content(text.data() + line.begin, line.contentEnd - line.begin);
         const ProfileLine parsed = ClassifyLine(content);
-        if (parsed.kind == ProfileLine::Kind::Section) {
-            inSection = SameName(parsed.name, section);
+        if (parsed.kind == ProfileLine::Kind::Section || parsed.kind == ProfileLine::Kind::UnclosedSection) {
+            inSection = parsed.kind == ProfileLine::Kind::Section && SameName(parsed.name, section);
             inFirstSection = inSection && !insertAt;
             if (inFirstSection)
                 insertAt = line.end;

@@ -224,6 +224,8 @@ INSTANTIATE_TEST_SUITE_P(Edits, ProfileWrite, ::testing::Values(
          "TapeVisible", "-1", "[Options]\rTapeVisible=-1\rFixedFloat=1\r"},
     Edit{"addsKeyAmongLoneCarriageReturns", "[Options]\rFixedFloat=1\r[Font]\rBold=0", "Options",
          "TapeLength", "40", "[Options]\rFixedFloat=1\rTapeLength=40\r[Font]\rBold=0"},
+    Edit{"keyAfterAnUnclosedHeaderIsNotInTheSectionBefore", "[Options]\nTapeVisible=0\n[Font\nFixedFloat=1\n",
+         "Options", "FixedFloat", "2", "[Options]\nTapeVisible=0\nFixedFloat=2\n[Font\nFixedFloat=1\n"},
     Edit{"emptyValue", "[Font]\nName=Arial\n", "Font", "Name", "", "[Font]\nName=\n"},
     Edit{"valueWithEqualsSign", "<none>", "Font", "Name", "a=b", "[Font]\nName=a=b\n"}),
     [](const auto& info) { return std::string(info.param.name); });
