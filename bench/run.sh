@@ -72,6 +72,14 @@ try:
 except (KeyError, StopIteration) as missing:
     print(f"window benchmark figures incomplete: {missing}")
 EOF
+# Peak memory of one paste alone: each case once more, in a process of its own.
+for case in BM_PasteThroughWindow/1 BM_PasteThroughWindow/2 BM_PasteEngineAlone/1 BM_PasteEngineAlone/2; do
+    QT_QPA_PLATFORM=offscreen "$build/bench/tape_window_bench" --benchmark_filter="^$case\$" \
+        --benchmark_format=json 2>/dev/null | python3 -c '
+import json, sys
+r = json.load(sys.stdin)["benchmarks"][0]
+print("%s in a process of its own: peak resident memory %.1f MiB" % (sys.argv[1], r["peak_rss_MiB"]))' "$case"
+done
 
 # ---- an X server of our own and one D-Bus session for every program ---------------------------
 # No window manager: top-level windows are children of the root window, where the timer sees them.
