@@ -470,6 +470,7 @@ void FormCalc::layoutTape()
     m_gridTape->setColumnWidth(1, TwipsToPixels(layout.column1WidthTwips));
     m_gridTape->verticalHeader()->setDefaultSectionSize(TwipsToPixels(layout.rowHeightTwips));
     m_gridTape->setFixedHeight(TwipsToPixels(layout.gridHeightTwips) + border);
+    m_scrollDue = true;
     refresh();
 }
 
@@ -607,7 +608,16 @@ void FormCalc::refresh()
     m_tapeModel->sync();
     // The view lays out new rows lazily; its scroll range must know them before the scroll.
     m_gridTape->doItemsLayout();
-    m_gridTape->verticalScrollBar()->setValue(m_engine.tape().firstVisibleRow());
+    // The tape scrolls when it prints, drops rows or starts afresh, and when its layout changes;
+    // a key that prints nothing leaves old rows the user scrolled back to in view.
+    const PaperTape& tape = m_engine.tape();
+    const std::array<std::uint64_t, 3> counters{tape.rowsAppended(), tape.rowsRemovedFromTop(),
+                                                tape.resetGeneration()};
+    if (m_scrollDue || counters != m_tapeAtScroll) {
+        m_gridTape->verticalScrollBar()->setValue(tape.firstVisibleRow());
+        m_tapeAtScroll = counters;
+        m_scrollDue = false;
+    }
 }
 
 void FormCalc::mnu_File_Click(int index)

@@ -115,6 +115,9 @@ private:
     std::array<QAction*, 6> m_viewItems{};
     QActionGroup* m_formatGroup = nullptr;
 
+    // The tape's counters (rows printed, rows dropped, fresh starts) when the grid last scrolled.
+    std::array<std::uint64_t, 3> m_tapeAtScroll{};
+    bool m_scrollDue = true;
     int m_shownPressed = -1;                 // the button drawn down, to release it again
     std::array<bool, KeyCount> m_shownHighlight{};
 };

@@ -484,6 +484,25 @@ TEST_F(FormCalcTest, TapeScrollsItsNewestRowIntoViewAndKeepsItsLength)
     EXPECT_TRUE(grid()->viewport()->rect().contains(grid()->visualRect(newest)));
 }
 
+TEST_F(FormCalcTest, TapeScrolledBackStaysUntilTheNextPrintedRow)
+{
+    open();
+    for (int i = 0; i < 30; ++i)
+        type(QStringLiteral("1 +"));
+    QScrollBar* scroll = grid()->verticalScrollBar();
+    scroll->setValue(3);
+    // Keys that print nothing leave the user's view of old rows alone.
+    type(QStringLiteral("5 Back 7"));
+    EXPECT_EQ(scroll->value(), 3);
+    item("mnu_View_4")->trigger();
+    EXPECT_EQ(scroll->value(), 3);
+    type(QStringLiteral("+"));
+    EXPECT_EQ(scroll->value(), rowCount() - visibleRows());
+    scroll->setValue(3);
+    type(QStringLiteral("F9"));
+    EXPECT_EQ(scroll->value(), rowCount() - visibleRows()) << "paper advance";
+}
+
 // ---- File menu -------------------------------------------------------------------------------------
 
 TEST_F(FormCalcTest, NewTapeStartsAFreshTapeAndKeepsTheMemory)
