@@ -542,11 +542,13 @@ bool FormCalc::previewKey(QWidget* receiver, QKeyEvent* key)
         if (current.isValid() && current.column() != 0)
             m_gridTape->selectionModel()->setCurrentIndex(current.siblingAtColumn(0),
                                                           QItemSelectionModel::NoUpdate);
-        if (key->key() == Qt::Key_Right)
+        // The Right arrow would move along a row, and a typed character would start the view's
+        // item search, which jumps to the oldest row beginning with it: paper has neither.
+        const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+        if (key->key() == Qt::Key_Right || (character >= 0 && !tab))
             return true;
     }
-    // A key that pressed a keypad button is used up by it: the focus has moved to that button,
-    // and the control that had it (the tape's item search) must not act on the digit as well.
+    // Other keys go on to the focused control as well, as with any key preview.
     return swallow;
 }
 

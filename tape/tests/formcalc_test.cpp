@@ -15,6 +15,7 @@
 #include <QFrame>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -471,6 +472,37 @@ TEST_F(FormCalcTest, DigitsTypedIntoTheTapeLeaveItsSelectionAlone)
     type(QStringLiteral("3"));
     EXPECT_EQ(grid()->selectionModel()->selection(), rows);
     EXPECT_TRUE(button(3)->hasFocus());
+}
+
+// Notes whether a widget itself is handed a key that types a character.
+class TypedCharacterSpy : public QObject {
+public:
+    bool typed = false;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress && !static_cast<QKeyEvent*>(event)->text().isEmpty())
+            typed = true;
+        return false;
+    }
+};
+
+TEST_F(FormCalcTest, TypedCharactersNeverReachTheTapesItemSearch)
+{
+    // Under X11 the grid's type-ahead search jumped to the oldest row starting with the digit.
+    open();
+    type(QStringLiteral("2 + 1 +"));
+    grid()->setFocus();
+    TypedCharacterSpy spy;
+    grid()->installEventFilter(&spy);
+    for (const char* keys : {"2", "x", "Esc", "Back"}) {
+        grid()->setFocus();
+        type(QString::fromLatin1(keys));
+        EXPECT_FALSE(spy.typed) << keys;
+    }
+    grid()->removeEventFilter(&spy);
+    EXPECT_EQ(display(), QStringLiteral("0."));
 }
 
 TEST_F(FormCalcTest, TapeScrollsItsNewestRowIntoViewAndKeepsItsLength)
