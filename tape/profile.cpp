@@ -68,7 +68,16 @@ std::optional<std::string> LookupValue(const std::string& text, std::string_view
                                        std::string_view key)
 {
     CSimpleIniA ini(false, true, false);
-    if (ini.LoadData(text.data(), text.size()) < 0)
+    // The parser would stop at a NUL byte while a write edits every line after it: read a NUL as
+    // a blank, so that reads and writes see the same lines.
+    std::string blanked;
+    const std::string* parsed = &text;
+    if (text.find('\0') != std::string::npos) {
+        blanked = text;
+        std::replace(blanked.begin(), blanked.end(), '\0', ' ');
+        parsed = &blanked;
+    }
+    if (ini.LoadData(parsed->data(), parsed->size()) < 0)
         return std::nullopt;
     const std::string sectionName(section);
     const std::string keyName(key);
