@@ -25,11 +25,14 @@ if [ ${#targets[@]} -eq 0 ]; then
     mapfile -t targets < <(sed -n 's/^qwerl_add_fuzz(\([a-z_]*\).*/\1/p' "$top/fuzz/CMakeLists.txt")
 fi
 mkdir -p "$build/crashes"
+failed=0
 for name in "${targets[@]}"; do
     cmake --build "$build" --target "${name}_fuzzer" >/dev/null
     corpus=${name#fuzz_}
     mkdir -p "$build/corpus/$corpus"
     echo "== $name for ${seconds}s"
     "$build/fuzz/${name}_fuzzer" -max_total_time="$seconds" -artifact_prefix="$build/crashes/${corpus}-" \
-        -print_final_stats=1 "$build/corpus/$corpus" "$top/fuzz/corpus/$corpus" 2>&1 | tail -n 12
+        -print_final_stats=1 "$build/corpus/$corpus" "$top/fuzz/corpus/$corpus" 2>&1 | tail -n 12 \
+        || { echo "== $name found a crash: see $build/crashes/$corpus-*"; failed=1; }
 done
+exit "$failed"
