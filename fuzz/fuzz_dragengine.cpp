@@ -46,12 +46,6 @@ std::string Lower(std::string_view text)
     return lower;
 }
 
-bool ShowsInfOrNan(std::string_view text)
-{
-    const std::string lower = Lower(text);
-    return lower.find("inf") != std::string::npos || lower.find("nan") != std::string::npos;
-}
-
 // Texts that came from outside: whatever the user pasted, dropped or typed as a note.
 struct Outside {
     std::vector<std::string> texts;

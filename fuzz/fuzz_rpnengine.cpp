@@ -16,18 +16,6 @@ namespace {
 using qwerl::RpnEngine;
 using qwerl::RpnEvent;
 
-bool ShowsInfOrNan(std::string_view text)
-{
-    for (std::size_t i = 0; i + 3 <= text.size(); ++i) {
-        std::string three(text.substr(i, 3));
-        for (char& c : three)
-            c = static_cast<char>(c | 0x20);
-        if (three == "inf" || three == "nan")
-            return true;
-    }
-    return false;
-}
-
 bool KeyWithoutEntry(int key)
 {
     // Digits, the point and Backspace edit the entry instead of completing it.

@@ -41,18 +41,6 @@ private:
     std::size_t m_pos = 0;
 };
 
-bool ShowsInfOrNan(std::string_view text)
-{
-    for (std::size_t i = 0; i + 3 <= text.size(); ++i) {
-        std::string three(text.substr(i, 3));
-        for (char& c : three)
-            c = static_cast<char>(c | 0x20);
-        if (three == "inf" || three == "nan")
-            return true;
-    }
-    return false;
-}
-
 // The caption fits the tape's number column, or is the scientific form: sign, one digit, point,
 // at most 14 decimals, "E", sign and up to three exponent digits.
 std::size_t LongestCaption(const TapeEngine& engine)

@@ -4,6 +4,7 @@
 // libFuzzer and the corpus replay report it as a crash with the failing input.
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 
 #define FUZZ_CHECK(condition, ...)                                                              \
     do {                                                                                        \
@@ -14,3 +15,16 @@
             std::abort();                                                                       \
         }                                                                                       \
     } while (0)
+
+// Whether a text shows "inf" or "nan" in any letter case, as a failed conversion would.
+inline bool ShowsInfOrNan(std::string_view text)
+{
+    for (std::size_t i = 0; i + 3 <= text.size(); ++i) {
+        char three[3];
+        for (int k = 0; k < 3; ++k)
+            three[k] = static_cast<char>(text[i + k] | 0x20);
+        if (std::string_view(three, 3) == "inf" || std::string_view(three, 3) == "nan")
+            return true;
+    }
+    return false;
+}
