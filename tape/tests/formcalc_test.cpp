@@ -247,9 +247,9 @@ TEST_F(FormCalcTest, KeypadCaptionsAndNames)
         int index;
         const char* caption;
         const char* name;
-    } keys[] = {{0, "0", "0"}, {10, ".", "."}, {11, "\u221A", "Square root"}, {13, "1/x", "1/x"},
-                {21, "\u2190", "Backspace"}, {22, "\u00B1", "Change sign"},
-                {23, "\u2191", "Paper advance"}, {28, "^", "^"}};
+    } keys[] = {{0, "0", "0"}, {10, ".", "Decimal point"}, {11, "\u221A", "Square root"},
+                {13, "1/x", "Reciprocal"}, {21, "\u2190", "Backspace"}, {22, "\u00B1", "Change sign"},
+                {23, "\u2191", "Paper advance"}, {28, "^", "Power"}};
     for (const auto& key : keys) {
         EXPECT_EQ(button(key.index)->text(), QString::fromUtf8(key.caption)) << key.index;
         EXPECT_EQ(button(key.index)->accessibleName(), QString::fromUtf8(key.name)) << key.index;
