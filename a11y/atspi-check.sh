@@ -125,6 +125,7 @@ press_button() {
 WINDOWS=("Qwerl Demo" "About")
 press_button 2220 2700 915 375    # "Tape"
 wait_for 5 window_shown "Tape Calculator" || fail "\"Tape\" did not open the tape calculator"
+WINDOWS+=("Tape Calculator")
 press_button 1080 2700 915 375    # "Rpn"
 wait_for 5 window_shown "RPN Calculator" || fail "\"Rpn\" did not open the RPN calculator"
 WINDOWS+=("RPN Calculator")

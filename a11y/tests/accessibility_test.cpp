@@ -249,7 +249,7 @@ TEST_P(EveryWindow, MenuItemsAreReachableAndNamed)
 }
 
 INSTANTIATE_TEST_SUITE_P(A11y, EveryWindow,
-                         ::testing::Values("qwerl1", "about", "FormOptions", "Calcrpn", "Calculator"),
+                         ::testing::Values("qwerl1", "about", "FormCalc", "FormOptions", "Calcrpn", "Calculator"),
                          [](const auto& info) { return std::string(info.param); });
 
 // ---- keys drawn as symbols or pictures, named by what they do --------------------------------
@@ -304,6 +304,19 @@ constexpr NamedControl SymbolRows[] = {
     {"Calculator", "Operator_3", QAccessible::PushButton, "Subtract"},
     {"Calculator", "Operator_4", QAccessible::PushButton, "Equals"},
     {"Calculator", "Decimal", QAccessible::PushButton, "Decimal point"},
+    {"FormCalc", "TCButton_10", QAccessible::PushButton, "Decimal point"},
+    {"FormCalc", "TCButton_11", QAccessible::PushButton, "Square root"},
+    {"FormCalc", "TCButton_12", QAccessible::PushButton, "Percent"},
+    {"FormCalc", "TCButton_13", QAccessible::PushButton, "Reciprocal"},
+    {"FormCalc", "TCButton_14", QAccessible::PushButton, "Equals"},
+    {"FormCalc", "TCButton_21", QAccessible::PushButton, "Backspace"},
+    {"FormCalc", "TCButton_22", QAccessible::PushButton, "Change sign"},
+    {"FormCalc", "TCButton_23", QAccessible::PushButton, "Paper advance"},
+    {"FormCalc", "TCButton_24", QAccessible::PushButton, "Add"},
+    {"FormCalc", "TCButton_25", QAccessible::PushButton, "Subtract"},
+    {"FormCalc", "TCButton_26", QAccessible::PushButton, "Multiply"},
+    {"FormCalc", "TCButton_27", QAccessible::PushButton, "Divide"},
+    {"FormCalc", "TCButton_28", QAccessible::PushButton, "Power"},
     {"FormOptions", "OptionWhat_0", QAccessible::RadioButton, "Plus sign"},
     {"FormOptions", "OptionWhat_1", QAccessible::RadioButton, "Minus sign"},
     {"FormOptions", "OptionWhat_2", QAccessible::RadioButton, "Multiplication sign"},
