@@ -5,10 +5,15 @@
 #include "dialogs.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QCommandLineParser>
+#include <QImageReader>
 #include <QSessionManager>
 
 #include <cstring>
+#include <thread>
+
+#include <fontconfig/fontconfig.h>
 
 namespace {
 
@@ -47,7 +52,11 @@ int main(int argc, char** argv)
         return 0;
     }
 
+    // The first text laid out waits for the font configuration, milliseconds of parsing that need
+    // no display: it is read on another core while the application connects to the display.
+    std::thread fontConfiguration([] { FcInit(); });
     QApplication app(argc, argv);
+    fontConfiguration.join();
     TerminationWatcher termination;
     QCommandLineParser parser;
     DescribeOptions(parser);
@@ -67,5 +76,14 @@ int main(int argc, char** argv)
     });
 
     launcher.showActive();
-    return app.exec();
+    // Reading a picture makes Qt load every image-format plugin first, and the first paint reads
+    // one (the style draws the launcher's frame from a picture): the plugins are loaded on another
+    // core while the about box is being painted.
+    std::thread imageFormats([] {
+        QBuffer nothing;
+        QImageReader(&nothing).canRead();
+    });
+    const int exitCode = app.exec();
+    imageFormats.join();
+    return exitCode;
 }
