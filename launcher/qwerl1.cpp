@@ -12,6 +12,7 @@
 #include "moveframe.h"
 #include "valuedrag.h"
 
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -23,6 +24,15 @@
 #include <QScrollBar>
 
 namespace {
+
+// A plain widget window reaches a screen reader as a nameless pane; the launcher is a window, and
+// is announced as one by its title.
+QAccessibleInterface* LauncherAccessible(const QString& className, QObject* object)
+{
+    if (className == QLatin1String("Qwerl1") && object != nullptr && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+    return nullptr;
+}
 
 // The calculator held in `window`, loaded first if it is not (its constructor is its load).
 // Closing it unloads it, so the next show loads it afresh from its load values.
@@ -87,6 +97,12 @@ Qwerl1::Qwerl1(qwerl::Dialogs& dialogs, QWidget* parent)
       m_dialogs(dialogs)
 {
     setObjectName(QStringLiteral("qwerl1"));
+    // Once per program: the factory serves every launcher made afterwards.
+    static const bool accessibleAsWindow = [] {
+        QAccessible::installFactory(LauncherAccessible);
+        return true;
+    }();
+    Q_UNUSED(accessibleAsWindow)
     setWindowTitle(QStringLiteral("Qwerl Demo"));
     // Tall enough for the whole frame, which reaches below the window's design height.
     setFixedSize(qwerl::TwipsSize(6675, 3375));
