@@ -218,6 +218,9 @@ def open_from_menu(app, title, menu, item, dialog_title):
 def check_window(window, title, changes):
     if not (window.name or "").strip():
         fail("a window has no name")
+    # A screen reader announces a window it switches to by this role and its name.
+    if window.getRole() not in (pyatspi.ROLE_FRAME, pyatspi.ROLE_DIALOG, pyatspi.ROLE_WINDOW):
+        fail("window %r has the role %s, not that of a window" % (title, window.getRoleName()))
     nodes = []
     walk(window, title, nodes)
     check_names(title, nodes)

@@ -191,6 +191,10 @@ TEST_P(EveryWindow, EachControlHasASpeakableNameAndAFittingRole)
     const std::vector<Reached> reached = WalkWindow(window);
     ASSERT_FALSE(reached.empty());
     EXPECT_FALSE(reached.front().node->text(QAccessible::Name).isEmpty()) << "the window has no title";
+    // A screen reader announces a window it switches to by this role and its title.
+    const QAccessible::Role windowRole = reached.front().node->role();
+    EXPECT_TRUE(windowRole == QAccessible::Window || windowRole == QAccessible::Dialog)
+        << "the window has the role " << windowRole;
 
     QSet<const QObject*> seen;
     for (const Reached& place : reached) {
