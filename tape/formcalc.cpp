@@ -39,19 +39,14 @@ namespace qwerl {
 
 namespace {
 
-struct Place {
-    int left, top, width, height;
-    QRect rect() const { return TwipsRect(left, top, width, height); }
-};
-
 // The client area below the menu bar: the keypad half alone, or both halves.
 constexpr int ClientHeight = 3345;
-constexpr Place ButtonPanelPlace{0, 0, 3405, 3345};
-constexpr Place PanelResultPlace{120, 120, 3165, 495};
-constexpr Place PictureMemPlace{120, 1290, 480, 480};
-constexpr Place NumLockStatePlace{1740, 2790, 420, 420};
-constexpr Place TapePanelPlace{3405, 0, 4215, 3345};
-constexpr Place GridTapePlace{75, 90, 4050, 3165};
+constexpr TwipsPlace ButtonPanelPlace{0, 0, 3405, 3345};
+constexpr TwipsPlace PanelResultPlace{120, 120, 3165, 495};
+constexpr TwipsPlace PictureMemPlace{120, 1290, 480, 480};
+constexpr TwipsPlace NumLockStatePlace{1740, 2790, 420, 420};
+constexpr TwipsPlace TapePanelPlace{3405, 0, 4215, 3345};
+constexpr TwipsPlace GridTapePlace{75, 90, 4050, 3165};
 constexpr int DesignLeft = 1170;
 constexpr int DesignTop = 3270;
 
@@ -75,7 +70,7 @@ constexpr Rgb KeyFace{192, 192, 192};
 struct KeypadButton {
     const char* caption;  // UTF-8
     const char* spoken;   // what a screen reader says; nullptr: the caption
-    Place place;
+    TwipsPlace place;
     double points;
     Rgb colour;
 };

@@ -16,27 +16,22 @@ namespace qwerl {
 
 namespace {
 
-struct Place {
-    int left, top, width, height;
-    QRect rect() const { return TwipsRect(left, top, width, height); }
-};
-
 // The dialog's client area; every control below fits inside it.
-constexpr Place DialogPlace{1980, 2430, 4560, 3480};
+constexpr TwipsPlace DialogPlace{1980, 2430, 4560, 3480};
 
-constexpr Place OptionPanelPlace{0, 0, 4560, 3495};
-constexpr Place FramePastePlace{120, 120, 4335, 1935};
-constexpr Place FrameWherePlace{120, 360, 2535, 1455};
-constexpr Place FrameWhatPlace{2760, 360, 1455, 1455};
-constexpr Place FrameTapeLenPlace{120, 2160, 4335, 615};
-constexpr Place TextTapeLenPlace{120, 240, 1095, 285};
-constexpr Place LabelTapeLenPlace{1320, 240, 2895, 255};
-constexpr Place ButtonOkPlace{120, 2880, 1215, 495};
-constexpr Place ButtonCancelPlace{1440, 2880, 1215, 495};
+constexpr TwipsPlace OptionPanelPlace{0, 0, 4560, 3495};
+constexpr TwipsPlace FramePastePlace{120, 120, 4335, 1935};
+constexpr TwipsPlace FrameWherePlace{120, 360, 2535, 1455};
+constexpr TwipsPlace FrameWhatPlace{2760, 360, 1455, 1455};
+constexpr TwipsPlace FrameTapeLenPlace{120, 2160, 4335, 615};
+constexpr TwipsPlace TextTapeLenPlace{120, 240, 1095, 285};
+constexpr TwipsPlace LabelTapeLenPlace{1320, 240, 2895, 255};
+constexpr TwipsPlace ButtonOkPlace{120, 2880, 1215, 495};
+constexpr TwipsPlace ButtonCancelPlace{1440, 2880, 1215, 495};
 
 struct OptionButton {
     const char* caption;
-    Place place;
+    TwipsPlace place;
     const char* spoken = nullptr; // what a screen reader says; nullptr: the caption
 };
 
@@ -63,7 +58,7 @@ QString SpokenCaption(const QString& caption)
     return text.remove(QLatin1Char('&'));
 }
 
-QGroupBox* MakeFrame(QWidget* parent, const char* objectName, const char* caption, const Place& place)
+QGroupBox* MakeFrame(QWidget* parent, const char* objectName, const char* caption, const TwipsPlace& place)
 {
     auto* frame = new QGroupBox(QString::fromLatin1(caption), parent);
     frame->setObjectName(QLatin1String(objectName));
@@ -81,7 +76,7 @@ QRadioButton* MakeOption(QWidget* parent, const QString& objectName, const Optio
     return option;
 }
 
-QPushButton* MakeButton(QWidget* parent, const char* objectName, const char* caption, const Place& place)
+QPushButton* MakeButton(QWidget* parent, const char* objectName, const char* caption, const TwipsPlace& place)
 {
     auto* button = new QPushButton(QString::fromLatin1(caption), parent);
     button->setObjectName(QLatin1String(objectName));

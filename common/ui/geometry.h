@@ -16,4 +16,10 @@ inline QRect TwipsRect(int left, int top, int width, int height)
 inline QSize TwipsSize(int width, int height) { return {TwipsToPixels(width), TwipsToPixels(height)}; }
 inline QPoint TwipsPoint(int left, int top) { return {TwipsToPixels(left), TwipsToPixels(top)}; }
 
+// One row of a layout table: a control's place in twips.
+struct TwipsPlace {
+    int left, top, width, height;
+    QRect rect() const { return TwipsRect(left, top, width, height); }
+};
+
 } // namespace qwerl
