@@ -1,5 +1,6 @@
 #include "atomicfile.h"
 
+#include "shellrun.h"
 #include "testfiles.h"
 
 #include <array>
@@ -18,6 +19,8 @@ namespace fs = std::filesystem;
 using qwerl::AtomicFileOps;
 using qwerl::WriteFileAtomically;
 using qwerl::testing::ReadText;
+using qwerl::testing::RunShell;
+using qwerl::testing::ShellRun;
 using qwerl::testing::ScratchDir;
 using qwerl::testing::WriteText;
 
@@ -214,24 +217,6 @@ INSTANTIATE_TEST_SUITE_P(Paths, AtomicFileRefusal, ::testing::Values(
 
 // Real failures come from a child process: the helper program run as another user or inside a
 // private mount namespace, since these tests run as root, where permission bits stop nothing.
-struct ShellRun {
-    int status = -1;
-    std::string output;
-};
-
-ShellRun RunShell(const std::string& command)
-{
-    ShellRun run;
-    FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
-    if (!pipe)
-        return run;
-    std::array<char, 512> chunk {};
-    while (std::size_t n = std::fread(chunk.data(), 1, chunk.size(), pipe))
-        run.output.append(chunk.data(), n);
-    const int status = ::pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
 
 const std::string kHelper = ATOMICWRITE_HELPER;
 const std::string kNobody = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
