@@ -4,16 +4,20 @@
 
 #include "dialogs.h"
 
+#include "legacyfont.h"
+
 #include <QApplication>
-#include <QBuffer>
 #include <QCommandLineParser>
-#include <QImageReader>
+#include <QDBusConnection>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QSessionManager>
 
 #include <cstring>
 #include <thread>
 
-#include <fontconfig/fontconfig.h>
+#include <pthread.h>
+#include <sched.h>
 
 namespace {
 
@@ -36,6 +40,26 @@ bool AsksOnlyForInformation(int argc, char** argv)
     return false;
 }
 
+// Start-up work that reads files or waits on other processes, and that Qt guards for use from any
+// thread, done on other cores while the windows are made: the font configuration and database
+// (fontconfig's parse of its configuration and its list of every installed font, and the
+// fallbacks of the launcher's two families), which the first text laid out waits for, and the
+// session bus, which the accessibility bridge asks for when the first control is made.
+void PrepareFonts()
+{
+    // Only on an idle core: the windows made meanwhile are what the user waits for.
+    sched_param idle{};
+    pthread_setschedparam(pthread_self(), SCHED_IDLE, &idle);
+    QFontDatabase::families();
+    QFontMetrics(QApplication::font()).height();
+    QFontMetrics(qwerl::LegacyFont(QStringLiteral("MS Sans Serif"), 9.75, true)).height();
+}
+
+void ConnectSessionBus()
+{
+    QDBusConnection::sessionBus();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -52,15 +76,13 @@ int main(int argc, char** argv)
         return 0;
     }
 
-    // The first text laid out waits for the font configuration, milliseconds of parsing that need
-    // no display: it is read on another core while the application connects to the display.
-    std::thread fontConfiguration([] { FcInit(); });
     QApplication app(argc, argv);
-    fontConfiguration.join();
     TerminationWatcher termination;
     QCommandLineParser parser;
     DescribeOptions(parser);
     parser.process(app);
+    std::thread fonts(PrepareFonts);
+    std::thread sessionBus(ConnectSessionBus);
 
     qwerl::QtDialogs dialogs;
     Qwerl1 launcher(dialogs);
@@ -76,14 +98,8 @@ int main(int argc, char** argv)
     });
 
     launcher.showActive();
-    // Reading a picture makes Qt load every image-format plugin first, and the first paint reads
-    // one (the style draws the launcher's frame from a picture): the plugins are loaded on another
-    // core while the about box is being painted.
-    std::thread imageFormats([] {
-        QBuffer nothing;
-        QImageReader(&nothing).canRead();
-    });
     const int exitCode = app.exec();
-    imageFormats.join();
+    fonts.join();
+    sessionBus.join();
     return exitCode;
 }

@@ -22,6 +22,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyleOptionGroupBox>
+#include <QStylePainter>
+#include <qdrawutil.h>
 
 namespace {
 
@@ -73,6 +76,25 @@ QPixmap PaperSheetIcon()
     return pixmap;
 }
 
+// A frame drawn with the classic etched border. The style's own group-box frame is a picture, and
+// the first picture read loads every image-format plugin installed, milliseconds at start-up.
+class EtchedFrame final : public QGroupBox {
+public:
+    using QGroupBox::QGroupBox;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QStylePainter painter(this);
+        QStyleOptionGroupBox option;
+        initStyleOption(&option);
+        const QRect frame = style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxFrame, this);
+        qDrawShadeRect(&painter, frame, palette(), true, 1);
+        option.subControls &= ~QStyle::SC_GroupBoxFrame;
+        painter.drawComplexControl(QStyle::CC_GroupBox, option);
+    }
+};
+
 QPushButton* MakeButton(const QString& name, const QString& caption, const QRect& geometry, QWidget* parent)
 {
     auto* button = new QPushButton(caption, parent);
@@ -107,7 +129,39 @@ Qwerl1::Qwerl1(qwerl::Dialogs& dialogs, QWidget* parent)
     // Tall enough for the whole frame, which reaches below the window's design height.
     setFixedSize(qwerl::TwipsSize(6675, 3375));
 
-    m_demo = new QGroupBox(QStringLiteral(" Demo   "), this);
+    // Load: the about box, then the launcher centred. The box is shown with the launcher, behind it.
+    m_about = new About;
+    CenterForm(this);
+}
+
+Qwerl1::~Qwerl1()
+{
+    // Deleting sends no close event: windows still open when the program ends are not closed.
+    delete m_about;
+    delete m_formCalc;
+    delete m_calcrpn;
+    delete m_calculator;
+}
+
+void Qwerl1::setVisible(bool visible)
+{
+    QWidget::setVisible(visible);
+    if (!visible || m_demo != nullptr)
+        return;
+    // The controls are made once the window is on the screen: the first text they lay out waits
+    // for the font database, which another thread fills meanwhile (main.cpp), so the window need
+    // not wait for it. The about box goes on the screen next, without taking the focus; showActive
+    // then raises the launcher in front of it.
+    createControls();
+    if (m_about) {
+        m_about->setAttribute(Qt::WA_ShowWithoutActivating);
+        m_about->show();
+    }
+}
+
+void Qwerl1::createControls()
+{
+    m_demo = new EtchedFrame(QStringLiteral(" Demo   "), this);
     m_demo->setObjectName(QStringLiteral("Demo"));
     m_demo->setGeometry(qwerl::TwipsRect(0, 0, 6675, 3375));
     m_demo->setFont(qwerl::LegacyFont(QStringLiteral("MS Sans Serif"), 13.5, true));
@@ -179,20 +233,7 @@ Qwerl1::Qwerl1(qwerl::Dialogs& dialogs, QWidget* parent)
     connect(m_command4, &QPushButton::clicked, this, &Qwerl1::Command4_Click);
     connect(m_command2, &QPushButton::clicked, this, &Qwerl1::Command2_Click);
     connect(m_command3, &QPushButton::clicked, this, &Qwerl1::Command3_Click);
-
-    // Load: the about box first, then the launcher centred; it is shown in front afterwards.
-    m_about = new About;
-    m_about->show();
-    CenterForm(this);
-}
-
-Qwerl1::~Qwerl1()
-{
-    // Deleting sends no close event: windows still open when the program ends are not closed.
-    delete m_about;
-    delete m_formCalc;
-    delete m_calcrpn;
-    delete m_calculator;
+    m_demo->show();
 }
 
 void Qwerl1::showActive()

@@ -1,7 +1,8 @@
 #pragma once
 
 // The launcher "Qwerl Demo": the start window of the suite. Its constructor is the window's load
-// sequence (it shows the about box and centres the launcher). Its buttons open the calculators and
+// sequence (it shows the about box and centres the launcher); its controls are made when it is
+// first shown. Its buttons open the calculators and
 // end the program; its text box explains the last choice and takes part in the suite's
 // right-button drag and drop.
 #include <QPointer>
@@ -38,6 +39,9 @@ public:
     // A value dropped on Text1 replaces its selection, or goes in at the insertion point.
     void Text1_DragDrop(const QString& value);
 
+    // The first show makes the controls, once the window itself is on the screen.
+    void setVisible(bool visible) override;
+
 protected:
     // The close box ends the program just as "Done" does.
     void closeEvent(QCloseEvent* event) override;
@@ -45,6 +49,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void createControls();
     void Command1_Click();
     void Command4_Click();
     void Command2_Click();
@@ -59,12 +64,12 @@ private:
     QPointer<Calcrpn> m_calcrpn;
     QPointer<Calculator> m_calculator;
 
-    QGroupBox* m_demo;
-    QPushButton* m_command4;
-    QPushButton* m_command3;
-    QPushButton* m_command2;
-    QLabel* m_picture1;
-    QPushButton* m_command1;
-    QPlainTextEdit* m_text1;
-    QLabel* m_label1;
+    QGroupBox* m_demo = nullptr;
+    QPushButton* m_command4 = nullptr;
+    QPushButton* m_command3 = nullptr;
+    QPushButton* m_command2 = nullptr;
+    QLabel* m_picture1 = nullptr;
+    QPushButton* m_command1 = nullptr;
+    QPlainTextEdit* m_text1 = nullptr;
+    QLabel* m_label1 = nullptr;
 };
