@@ -24,9 +24,13 @@
 #include <QScrollBar>
 #include <QStyleOptionGroupBox>
 #include <QStylePainter>
+#include <QWindow>
 #include <qdrawutil.h>
 
 namespace {
+
+// Posted to the launcher to show the start-up about box.
+constexpr QEvent::Type AboutBehindEvent = QEvent::User;
 
 // A plain widget window reaches a screen reader as a nameless pane; the launcher is a window, and
 // is announced as one by its title.
@@ -129,7 +133,7 @@ Qwerl1::Qwerl1(qwerl::Dialogs& dialogs, QWidget* parent)
     // Tall enough for the whole frame, which reaches below the window's design height.
     setFixedSize(qwerl::TwipsSize(6675, 3375));
 
-    // Load: the about box, then the launcher centred. The box is shown with the launcher, behind it.
+    // Load: the about box, then the launcher centred. The box is shown after the launcher, behind it.
     m_about = new About;
     CenterForm(this);
 }
@@ -150,13 +154,21 @@ void Qwerl1::setVisible(bool visible)
         return;
     // The controls are made once the window is on the screen: the first text they lay out waits
     // for the font database, which another thread fills meanwhile (main.cpp), so the window need
-    // not wait for it. The about box goes on the screen next, without taking the focus; showActive
-    // then raises the launcher in front of it.
+    // not wait for it. The about box follows once the launcher has been exposed and painted.
     createControls();
-    if (m_about) {
-        m_about->setAttribute(Qt::WA_ShowWithoutActivating);
-        m_about->show();
-    }
+    windowHandle()->installEventFilter(this);
+}
+
+void Qwerl1::showAboutBehind()
+{
+    if (!m_about)
+        return;
+    m_about->setAttribute(Qt::WA_ShowWithoutActivating);
+    m_about->show();
+    // Not every window system honours showing without activating: the launcher stays in front and
+    // active either way.
+    raise();
+    activateWindow();
 }
 
 void Qwerl1::createControls()
@@ -273,6 +285,15 @@ void Qwerl1::Text1_DragDrop(const QString& value)
     m_text1->setTextCursor(cursor);
 }
 
+bool Qwerl1::event(QEvent* event)
+{
+    if (event->type() == AboutBehindEvent) {
+        showAboutBehind();
+        return true;
+    }
+    return QWidget::event(event);
+}
+
 void Qwerl1::closeEvent(QCloseEvent* event)
 {
     event->accept();
@@ -290,6 +311,16 @@ void Qwerl1::moveEvent(QMoveEvent* event)
 
 bool Qwerl1::eventFilter(QObject* watched, QEvent* event)
 {
+    // The first expose paints the launcher at once, and the focus arriving with it repaints the
+    // text box through a low-priority update request. The about box is shown after both: queued
+    // once, to run after the window events that came with the expose, then queued at low
+    // priority, behind that update.
+    if (watched == windowHandle() && event->type() == QEvent::Expose) {
+        windowHandle()->removeEventFilter(this);
+        QMetaObject::invokeMethod(this, [this] {
+            QCoreApplication::postEvent(this, new QEvent(AboutBehindEvent), Qt::LowEventPriority);
+        }, Qt::QueuedConnection);
+    }
     // A left press inside the selection would arm the text box's own drag of the selected text.
     // Placing the cursor first (and leaving the view where it was) makes every left press a plain
     // click: it places the insertion point, and a move from it selects.

@@ -43,6 +43,7 @@ public:
     void setVisible(bool visible) override;
 
 protected:
+    bool event(QEvent* event) override;
     // The close box ends the program just as "Done" does.
     void closeEvent(QCloseEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
@@ -50,6 +51,8 @@ protected:
 
 private:
     void createControls();
+    // The start-up about box, behind the launcher and without the focus.
+    void showAboutBehind();
     void Command1_Click();
     void Command4_Click();
     void Command2_Click();

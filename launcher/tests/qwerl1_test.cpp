@@ -77,6 +77,8 @@ protected:
         launcher = std::make_unique<Qwerl1>(dialogs);
         launcher->showActive();
         ASSERT_TRUE(QTest::qWaitForWindowActive(launcher.get()));
+        // The start-up about box follows the launcher's first paint.
+        ASSERT_TRUE(QTest::qWaitFor([] { return OpenWindow<About>() != nullptr; }));
         text1 = child<QPlainTextEdit>("Text1");
         ASSERT_NE(text1, nullptr);
     }
