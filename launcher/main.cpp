@@ -16,9 +16,6 @@
 #include <cstring>
 #include <thread>
 
-#include <pthread.h>
-#include <sched.h>
-
 namespace {
 
 void DescribeOptions(QCommandLineParser& parser)
@@ -47,9 +44,8 @@ bool AsksOnlyForInformation(int argc, char** argv)
 // session bus, which the accessibility bridge asks for when the first control is made.
 void PrepareFonts()
 {
-    // Only on an idle core: the windows made meanwhile are what the user waits for.
-    sched_param idle{};
-    pthread_setschedparam(pthread_self(), SCHED_IDLE, &idle);
+    // At the main thread's own priority: it waits for this work when it lays out the first text,
+    // and a thread of lower priority could be starved there on a busy machine.
     QFontDatabase::families();
     QFontMetrics(QApplication::font()).height();
     QFontMetrics(qwerl::LegacyFont(QStringLiteral("MS Sans Serif"), 9.75, true)).height();
