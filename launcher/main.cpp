@@ -16,6 +16,10 @@
 #include <cstring>
 #include <thread>
 
+#include <fontconfig/fontconfig.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
 namespace {
 
 void DescribeOptions(QCommandLineParser& parser)
@@ -44,8 +48,13 @@ bool AsksOnlyForInformation(int argc, char** argv)
 // session bus, which the accessibility bridge asks for when the first control is made.
 void PrepareFonts()
 {
-    // At the main thread's own priority: it waits for this work when it lays out the first text,
-    // and a thread of lower priority could be starved there on a busy machine.
+    // At a lower priority, so that the main thread, waking from each reply of the X server and
+    // the session bus, need not wait for this one to leave its core. The main thread waits for it
+    // only where Qt's font lock is held, after fontconfig's own initialisation (the bulk of the
+    // work, which the main thread would redo itself rather than wait for), so a busy machine that
+    // starves this thread delays the first text by little.
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
+    FcInit();
     QFontDatabase::families();
     QFontMetrics(QApplication::font()).height();
     QFontMetrics(qwerl::LegacyFont(QStringLiteral("MS Sans Serif"), 9.75, true)).height();
