@@ -4,13 +4,10 @@
 
 #include "dialogs.h"
 
-#include "legacyfont.h"
-
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDBusConnection>
 #include <QFontDatabase>
-#include <QFontMetrics>
 #include <QSessionManager>
 
 #include <cstring>
@@ -43,9 +40,9 @@ bool AsksOnlyForInformation(int argc, char** argv)
 
 // Start-up work that reads files or waits on other processes, and that Qt guards for use from any
 // thread, done on other cores while the windows are made: the font configuration and database
-// (fontconfig's parse of its configuration and its list of every installed font, and the
-// fallbacks of the launcher's two families), which the first text laid out waits for, and the
-// session bus, which the accessibility bridge asks for when the first control is made.
+// (fontconfig's parse of its configuration and its list of every installed font), which the
+// first text laid out waits for, and the session bus, which the accessibility bridge asks for
+// when the first control is made. Font engines are not prepared here: Qt keeps them per thread.
 void PrepareFonts()
 {
     // At a lower priority, so that the main thread, waking from each reply of the X server and
@@ -56,8 +53,6 @@ void PrepareFonts()
     setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
     FcInit();
     QFontDatabase::families();
-    QFontMetrics(QApplication::font()).height();
-    QFontMetrics(qwerl::LegacyFont(QStringLiteral("MS Sans Serif"), 9.75, true)).height();
 }
 
 void ConnectSessionBus()
