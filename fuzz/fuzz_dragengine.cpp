@@ -6,6 +6,7 @@
 // user brought it in.
 #include "dragengine.h"
 #include "fuzzcheck.h"
+#include "fuzzinput.h"
 
 #include <cmath>
 #include <cstdint>
@@ -19,24 +20,11 @@ using qwerl::DragEngine;
 using qwerl::DragValue;
 using Entry = DragEngine::Entry;
 
-class Input {
-public:
-    Input(const std::uint8_t* data, std::size_t size) : m_data(data), m_size(size) {}
-    bool empty() const { return m_pos >= m_size; }
-    std::uint8_t byte() { return m_pos < m_size ? m_data[m_pos++] : 0; }
-    std::string text()
-    {
-        const std::size_t n = std::min<std::size_t>(byte() % 24, m_size - std::min(m_pos, m_size));
-        std::string s(reinterpret_cast<const char*>(m_data + m_pos), n);
-        m_pos += n;
-        return s;
-    }
-
-private:
-    const std::uint8_t* m_data;
-    std::size_t m_size;
-    std::size_t m_pos = 0;
-};
+// A short text: a length byte (below 24), then that many bytes.
+std::string ShortText(FuzzInput& in)
+{
+    return std::string(in.text(in.byte() % 24));
+}
 
 std::string Lower(std::string_view text)
 {
@@ -166,7 +154,7 @@ void CheckFunctionText(const DragEngine& e)
     FUZZ_CHECK(text.size() <= 23, "function text of %zu characters: %s", text.size(), text.c_str());
 }
 
-void Step(DragEngine& e, Input& in, Clipboard& clipboard, Prompt& prompt, Outside& outside)
+void Step(DragEngine& e, FuzzInput& in, Clipboard& clipboard, Prompt& prompt, Outside& outside)
 {
     static const char* const operators[] = {"/", "+", "X", "-", "=", "x", ""};
     switch (in.byte() % 20) {
@@ -207,24 +195,24 @@ void Step(DragEngine& e, Input& in, Clipboard& clipboard, Prompt& prompt, Outsid
         e.ToggleTrace();
         break;
     case 12:
-        prompt.answer = outside.add(in.text());
+        prompt.answer = outside.add(ShortText(in));
         e.AddNote();
         break;
     case 13:
         e.CopyDisplay();
         break;
     case 14:
-        clipboard.text = outside.add(in.text());
+        clipboard.text = outside.add(ShortText(in));
         e.PasteDisplay();
         break;
     case 15:
         e.DeleteMemoryEntry();
         break;
     case 16:
-        e.DropOnDisplay(outside.add(in.text()));
+        e.DropOnDisplay(outside.add(ShortText(in)));
         break;
     case 17:
-        e.DropOnMemory(outside.add(in.text()));
+        e.DropOnMemory(outside.add(ShortText(in)));
         break;
     case 18:
         e.SelectMemoryEntry(static_cast<std::int8_t>(in.byte()));
@@ -245,7 +233,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Outside outside;
     DragEngine engine(clipboard, messages, prompt);
     CheckState(engine, outside);
-    Input in(data, size);
+    FuzzInput in(data, size);
     while (!in.empty()) {
         const Snapshot before(engine);
         const int shown = messages.shown;

@@ -9,6 +9,7 @@
 //   3: the rest is pasted as one text, with byte 0's high bits as the paste options.
 // After every step the engine's state is checked, not only that it survived.
 #include "fuzzcheck.h"
+#include "fuzzinput.h"
 #include "tapeengine.h"
 #include "tapelayout.h"
 
@@ -20,26 +21,6 @@
 namespace {
 
 using namespace qwerl;
-
-class Input {
-public:
-    Input(const std::uint8_t* data, std::size_t size) : m_data(data), m_size(size) {}
-    bool empty() const { return m_pos >= m_size; }
-    std::uint8_t byte() { return m_pos < m_size ? m_data[m_pos++] : 0; }
-    int word() { return static_cast<std::int16_t>(byte() | (byte() << 8)); }
-    std::string_view text(std::size_t length)
-    {
-        const std::size_t n = std::min(length, m_size - std::min(m_pos, m_size));
-        const std::string_view s(reinterpret_cast<const char*>(m_data + m_pos), n);
-        m_pos += n;
-        return s;
-    }
-
-private:
-    const std::uint8_t* m_data;
-    std::size_t m_size;
-    std::size_t m_pos = 0;
-};
 
 // The caption fits the tape's number column, or is the scientific form: sign, one digit, point,
 // at most 14 decimals, "E", sign and up to three exponent digits.
@@ -135,7 +116,7 @@ private:
     std::uint64_t m_generation = ~std::uint64_t(0);
 };
 
-void Command(TapeEngine& engine, Input& in)
+void Command(TapeEngine& engine, FuzzInput& in)
 {
     switch (in.byte() % 12) {
     case 0:
@@ -191,7 +172,7 @@ void Command(TapeEngine& engine, Input& in)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    Input in(data, size);
+    FuzzInput in(data, size);
     const std::uint8_t mode = in.byte();
     TapeEngine engine(in.byte() * 4);
     engine.SetNumberFormatMode((mode >> 2) & 3);
