@@ -302,3 +302,22 @@ menu() {
     wait_for "the menu to open" 5 more_program_windows_than "$before" || fail "Alt+$1 opened no menu"
     press_keys "$2"
 }
+
+# ---- the tape calculator -------------------------------------------------------------------------
+
+# open_tape: "Tape" clicked on the launcher; sets TAPE to the tape window, framed and active.
+open_tape() {
+    activate "$LAUNCHER"
+    click "$LAUNCHER" 2220 2700 915 375
+    TAPE=$(window_id "Tape Calculator") || fail "\"Tape\" did not open the tape window"
+    wait_for "the tape window to be managed" 5 has_frame "$TAPE"
+    activate "$TAPE"
+}
+
+# open_options: Edit > Paste Options... in the tape window; sets OPTIONS to the framed dialog.
+open_options() {
+    activate "$TAPE"
+    menu e o
+    OPTIONS=$(window_id "Rollsum Options") || fail "Edit > Paste Options... did not open \"Rollsum Options\""
+    wait_for "the options dialog to be managed" 5 has_frame "$OPTIONS"
+}

@@ -10,20 +10,15 @@ WHAT_MINUS=(3240 1200 495 360)       # OptionWhat_1, "-"
 TAPELEN_BOX=(240 2400 1095 285)      # TextTapeLen
 
 qwerl_start
-click "$LAUNCHER" 2220 2700 915 375
-TAPE=$(window_id "Tape Calculator") || fail "\"Tape\" did not open the tape window"
-wait_for "the tape window to be managed" 5 has_frame "$TAPE"
-activate "$TAPE"
+open_tape
 
-open_options() {
-    activate "$TAPE"
-    menu e o
-    OPTIONS=$(window_id "Rollsum Options") || fail "Edit > Paste Options... did not open \"Rollsum Options\""
-    wait_for "the options dialog to be managed" 5 has_frame "$OPTIONS"
+# The dialog is modal: it must also take the keyboard.
+open_active_options() {
+    open_options
     wait_for "the options dialog to be active" 5 is_active "$OPTIONS" || fail "the options dialog is not active"
 }
 
-open_options
+open_active_options
 read -r ox oy _ _ < <(frame_rect "$OPTIONS")
 expect_near "options dialog Left (px), default 240 twips" "$ox" "$(twips_to_px 240)" 1
 expect_near "options dialog Top (px), default 240 twips" "$oy" "$(twips_to_px 240)" 1
@@ -44,7 +39,7 @@ expect_eq "TapeLength saved (2000 typed, held at 1000)" "$(settings_value Option
 expect_eq "PasteAddWhat saved" "$(settings_value Options PasteAddWhat)" 0
 
 # Esc cancels: nothing is saved.
-open_options
+open_active_options
 click "$OPTIONS" "${WHERE_NUMBER[@]}"
 click "$OPTIONS" "${WHAT_MINUS[@]}"
 press_keys Escape
@@ -54,7 +49,7 @@ expect_eq "PasteAddWhere after Esc" "$(settings_value Options PasteAddWhere)" 2
 expect_eq "PasteAddWhat after Esc" "$(settings_value Options PasteAddWhat)" 0
 
 # The window manager's close box counts as Cancel too.
-open_options
+open_active_options
 click "$OPTIONS" "${WHERE_NUMBER[@]}"
 read -r ox oy ow _ < <(frame_rect "$OPTIONS")
 pointer_to $((ox + ow - 10)) $((oy + 10))
@@ -80,7 +75,7 @@ note "Copy: [$expected_tape]"
 # A longer column, then a tape length of 5 (held at 40): the tape is cut to its 40 newest rows at once.
 set_clipboard "$(for _ in $(seq 1 60); do printf '1\r\n'; done)"
 press_keys ctrl+v
-open_options
+open_active_options
 click "$OPTIONS" "${TAPELEN_BOX[@]}"
 press_keys ctrl+a
 type_text "5"

@@ -3,19 +3,6 @@
 # two decimals and puts the options dialog where it was left.
 TAPE_PANEL_LEFT=3405    # the keypad half; the tape half starts here
 
-open_tape() {
-    activate "$LAUNCHER"
-    click "$LAUNCHER" 2220 2700 915 375
-    TAPE=$(window_id "Tape Calculator") || fail "\"Tape\" did not open the tape window"
-    wait_for "the tape window to be managed" 5 has_frame "$TAPE"
-    activate "$TAPE"
-}
-open_options() {
-    activate "$TAPE"
-    menu e o
-    OPTIONS=$(window_id "Rollsum Options") || fail "Edit > Paste Options... did not open \"Rollsum Options\""
-    wait_for "the options dialog to be managed" 5 has_frame "$OPTIONS"
-}
 client_width() {
     client_rect "$1" | cut -d' ' -f3
 }

@@ -2,10 +2,7 @@
 # named in the caption; Save tape then rewrites that file without asking; a name typed without an
 # extension gets ".TAP".
 qwerl_start
-click "$LAUNCHER" 2220 2700 915 375
-TAPE=$(window_id "Tape Calculator") || fail "\"Tape\" did not open the tape window"
-wait_for "the tape window to be managed" 5 has_frame "$TAPE"
-activate "$TAPE"
+open_tape
 type_text "7*6="
 
 # save_as PATH: File > Save tape As..., the path typed into the name field, Enter.
