@@ -1,10 +1,10 @@
 #pragma once
 
 // The launcher "Qwerl Demo": the start window of the suite. Its constructor is the window's load
-// sequence (it shows the about box and centres the launcher); its controls are made when it is
-// first shown. Its buttons open the calculators and
-// end the program; its text box explains the last choice and takes part in the suite's
-// right-button drag and drop.
+// sequence (it makes the about box and centres the launcher); its controls are made, and the about
+// box shown behind it, when it is first shown. Its buttons open the calculators and end the
+// program; its text box explains the last choice and takes part in the suite's right-button drag
+// and drop.
 #include <QPointer>
 #include <QWidget>
 
