@@ -3,19 +3,15 @@
 #include "terminationwatcher.h"
 
 #include "dialogs.h"
+#include "fontpreparation.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDBusConnection>
-#include <QFontDatabase>
 #include <QSessionManager>
 
 #include <cstring>
 #include <thread>
-
-#include <fontconfig/fontconfig.h>
-#include <sys/resource.h>
-#include <unistd.h>
 
 namespace {
 
@@ -38,23 +34,8 @@ bool AsksOnlyForInformation(int argc, char** argv)
     return false;
 }
 
-// Start-up work that reads files or waits on other processes, and that Qt guards for use from any
-// thread, done on other cores while the windows are made: the font configuration and database
-// (fontconfig's parse of its configuration and its list of every installed font), which the
-// first text laid out waits for, and the session bus, which the accessibility bridge asks for
-// when the first control is made. Font engines are not prepared here: Qt keeps them per thread.
-void PrepareFonts()
-{
-    // At a lower priority, so that the main thread, waking from each reply of the X server and
-    // the session bus, need not wait for this one to leave its core. The main thread waits for it
-    // only where Qt's font lock is held, after fontconfig's own initialisation (the bulk of the
-    // work, which the main thread would redo itself rather than wait for), so a busy machine that
-    // starves this thread delays the first text by little.
-    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
-    FcInit();
-    QFontDatabase::families();
-}
-
+// The accessibility bridge asks for the session bus when the first control is made; the bus is
+// connected on another thread meanwhile.
 void ConnectSessionBus()
 {
     QDBusConnection::sessionBus();
@@ -81,7 +62,7 @@ int main(int argc, char** argv)
     QCommandLineParser parser;
     DescribeOptions(parser);
     parser.process(app);
-    std::thread fonts(PrepareFonts);
+    FontPreparation::start();
     std::thread sessionBus(ConnectSessionBus);
 
     qwerl::QtDialogs dialogs;
@@ -99,7 +80,7 @@ int main(int argc, char** argv)
 
     launcher.showActive();
     const int exitCode = app.exec();
-    fonts.join();
+    FontPreparation::wait();
     sessionBus.join();
     return exitCode;
 }

@@ -6,6 +6,7 @@
 #include "centerform.h"
 #include "dialogs.h"
 #include "endprogram.h"
+#include "fontpreparation.h"
 #include "formcalc.h"
 #include "geometry.h"
 #include "legacyfont.h"
@@ -152,9 +153,10 @@ void Qwerl1::setVisible(bool visible)
     QWidget::setVisible(visible);
     if (!visible || m_demo != nullptr)
         return;
-    // The controls are made once the window is on the screen: the first text they lay out waits
-    // for the font database, which another thread fills meanwhile (main.cpp), so the window need
-    // not wait for it. The about box follows once the launcher has been exposed and painted.
+    // The controls are made once the window is on the screen: the first text they lay out needs
+    // the font database, which another thread fills while the window is made and mapped
+    // (main.cpp). The about box follows once the launcher has been exposed and painted.
+    FontPreparation::wait();
     createControls();
     windowHandle()->installEventFilter(this);
 }
