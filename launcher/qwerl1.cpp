@@ -134,8 +134,7 @@ Qwerl1::Qwerl1(qwerl::Dialogs& dialogs, QWidget* parent)
     // Tall enough for the whole frame, which reaches below the window's design height.
     setFixedSize(qwerl::TwipsSize(6675, 3375));
 
-    // Load: the about box, then the launcher centred. The box is shown after the launcher, behind it.
-    m_about = new About;
+    // Load: the launcher centred. The about box comes after the launcher's first paint, behind it.
     CenterForm(this);
 }
 
@@ -163,8 +162,10 @@ void Qwerl1::setVisible(bool visible)
 
 void Qwerl1::showAboutBehind()
 {
-    if (!m_about)
+    if (!m_aboutPending)
         return;
+    m_aboutPending = false;
+    m_about = new About;
     m_about->setAttribute(Qt::WA_ShowWithoutActivating);
     m_about->show();
     // Not every window system honours showing without activating: the launcher stays in front and
@@ -264,6 +265,7 @@ void Qwerl1::showAboutModally(QWidget* over)
 {
     // The start-up box is not modal and cannot become so; it goes, and the modal one opens at the
     // same place.
+    m_aboutPending = false;
     if (m_about)
         m_about->close();
     QPointer<About> box = new About(over);

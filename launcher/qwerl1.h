@@ -1,8 +1,8 @@
 #pragma once
 
 // The launcher "Qwerl Demo": the start window of the suite. Its constructor is the window's load
-// sequence (it makes the about box and centres the launcher); its controls are made, and the about
-// box shown behind it, when it is first shown. Its buttons open the calculators and end the
+// sequence (it centres the launcher); its controls are made when it is first shown, and the about
+// box is made and shown behind it once it has been painted. Its buttons open the calculators and end the
 // program; its text box explains the last choice and takes part in the suite's right-button drag
 // and drop.
 #include <QPointer>
@@ -61,6 +61,9 @@ private:
     qwerl::Dialogs& m_dialogs;
     // Shown before the window manager framed it: centre again on the frame once it is known.
     bool m_centreWhenFramed = false;
+    // The start-up about box: made and shown after the launcher's first paint, unless a modal one
+    // has taken its place by then.
+    bool m_aboutPending = true;
     QPointer<About> m_about;
     // The calculators delete themselves when their own exit command closes them.
     QPointer<qwerl::FormCalc> m_formCalc;

@@ -513,6 +513,32 @@ INSTANTIATE_TEST_SUITE_P(LauncherButtons, OpenButtonTest,
                  [](QWidget* window) { return DragCalculatorReadout(window) == QStringLiteral("7."); }}),
     [](const ::testing::TestParamInfo<OpenCase>& info) { return std::string(info.param.name); });
 
+// The modal box opened before the start-up box's turn takes its place: the start-up box never comes.
+TEST(LauncherStartUpTest, AModalAboutBeforeTheFirstPaintLeavesNoStartUpBoxBehind)
+{
+    qwerl::ScriptedDialogs dialogs;
+    Qwerl1 launcher(dialogs);
+    launcher.showActive();
+    QTest::mouseClick(launcher.findChild<QPushButton*>(QStringLiteral("Command3")), Qt::LeftButton);
+    auto* calculator = OpenWindow<Calculator>();
+    ASSERT_NE(calculator, nullptr);
+    bool asked = false;
+    dialogs.modalAnswers.push_back([&](QDialog* dialog) {
+        asked = true;
+        dialog->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+        return dialog->result();
+    });
+
+    calculator->findChild<QAction*>(QStringLiteral("menuabout"))->trigger();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&launcher));
+    QTest::qWait(100);
+    DeleteClosedWindows();
+
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(OpenWindow<About>(), nullptr);
+    delete calculator;
+}
+
 TEST_F(LauncherTest, TheCalculatorsAboutClosesTheStartUpBoxAndShowsAModalOne)
 {
     QTest::mouseClick(child<QPushButton>("Command3"), Qt::LeftButton);
