@@ -154,7 +154,7 @@ void Qwerl1::setVisible(bool visible)
         return;
     // The controls are made once the window is on the screen: the first text they lay out needs
     // the font database, which another thread fills while the window is made and mapped
-    // (main.cpp). The about box follows once the launcher has been exposed and painted.
+    // (FontPreparation). The about box follows once the launcher has been exposed and painted.
     FontPreparation::wait();
     createControls();
     windowHandle()->installEventFilter(this);
