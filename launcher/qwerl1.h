@@ -2,9 +2,9 @@
 
 // The launcher "Qwerl Demo": the start window of the suite. Its constructor is the window's load
 // sequence (it centres the launcher); its controls are made when it is first shown, and the about
-// box is made and shown behind it once it has been painted. Its buttons open the calculators and end the
-// program; its text box explains the last choice and takes part in the suite's right-button drag
-// and drop.
+// box is made and shown behind it once it has been painted. Its buttons open the calculators and
+// end the program; its text box explains the last choice and takes part in the suite's
+// right-button drag and drop.
 #include <QPointer>
 #include <QWidget>
 
