@@ -20,9 +20,15 @@ function(qwerl_add_test name)
     else()
         list(APPEND labels unit)
     endif()
+    # An empty ENVIRONMENT value would swallow the properties after it, so it is passed only when
+    # there is one.
+    set(properties LABELS "${labels}" TIMEOUT 120)
+    if(env)
+        list(APPEND properties ENVIRONMENT "${env}")
+    endif()
     gtest_discover_tests(${name}
         NO_PRETTY_VALUES
         DISCOVERY_TIMEOUT 60
         DISCOVERY_MODE PRE_TEST
-        PROPERTIES ENVIRONMENT "${env}" LABELS "${labels}" TIMEOUT 120)
+        PROPERTIES ${properties})
 endfunction()
