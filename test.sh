@@ -7,12 +7,13 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 build=build
-cmake_args=()
+# QWERL_WERROR=ON (set by CI) makes every warning in the program's own code an error.
+cmake_args=(-DQWERL_WERROR="${QWERL_WERROR:-OFF}")
 ctest_args=()
 for arg in "$@"; do
     case "$arg" in
         --sanitize) build=build-asan
-                    cmake_args+=(-DQWERL_SANITIZE=ON -DQWERL_BENCHMARKS=OFF -DCMAKE_BUILD_TYPE=Debug)
+                    cmake_args+=(-DQWERL_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug)
                     ctest_args+=(-LE e2e) ;;
         *) ctest_args+=("$arg") ;;
     esac

@@ -10,8 +10,8 @@
 // Sizes and positions are device-independent pixels relative to the window; the physical size is
 // what the window paints in device pixels. A control's path names it by object name, or by class
 // and place among its unnamed siblings, from the window down.
-#include "scripteddialogs.h"
-#include "windowcatalog.h"
+#include "common/tests/scripteddialogs.h"
+#include "a11y/windowcatalog.h"
 
 #include <QApplication>
 #include <QPixmap>

@@ -1,12 +1,12 @@
-#include "windowcatalog.h"
+#include "a11y/windowcatalog.h"
 
-#include "about.h"
-#include "calcrpn.h"
-#include "calculator.h"
-#include "dialogs.h"
-#include "formcalc.h"
-#include "formoptions.h"
-#include "qwerl1.h"
+#include "launcher/about.h"
+#include "rpn/calcrpn.h"
+#include "dragcalc/calculator.h"
+#include "common/ui/dialogs.h"
+#include "tape/formcalc.h"
+#include "tape/formoptions.h"
+#include "launcher/qwerl1.h"
 
 namespace qwerl {
 

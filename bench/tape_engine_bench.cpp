@@ -1,6 +1,6 @@
 // Throughput of the tape calculator engine: keys through DispatchKey with a full tape, the display
 // formatter, and a megabyte of pasted numbers added line by line.
-#include "tapeengine.h"
+#include "tape/tapeengine.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,9 +3,9 @@
 // one or two megabytes of numbers added line by line, beside the engine alone fed the same text.
 // Peak memory per paste case: the counters peak_rss_MiB (the process's high-water mark, reset at
 // the start of the case) and peak_rise_MiB (how far it rose above the memory then in use).
-#include "dialogs.h"
-#include "formcalc.h"
-#include "tapeengine.h"
+#include "common/ui/dialogs.h"
+#include "tape/formcalc.h"
+#include "tape/tapeengine.h"
 
 #include <QApplication>
 #include <QClipboard>

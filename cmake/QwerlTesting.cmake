@@ -6,7 +6,7 @@
 function(qwerl_add_test name)
     cmake_parse_arguments(ARG "WIDGETS" "" "SOURCES;LIBS;LABELS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
-    target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+    target_link_libraries(${name} PRIVATE qwerl_defaults ${ARG_LIBS})
     if(ARG_WIDGETS)
         target_link_libraries(${name} PRIVATE qwerl_testsupport)
         set(env "QT_QPA_PLATFORM=offscreen")

@@ -1,6 +1,6 @@
-#include "decimalround.h"
+#include "common/decimalround.h"
 
-#include "decimaldigits.h"
+#include "common/decimaldigits.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,7 +1,7 @@
-#include "numberpattern.h"
+#include "common/numberpattern.h"
 
-#include "decimaldigits.h"
-#include "decimalround.h"
+#include "common/decimaldigits.h"
+#include "common/decimalround.h"
 
 #include <algorithm>
 #include <cmath>

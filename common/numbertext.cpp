@@ -1,6 +1,6 @@
-#include "numbertext.h"
+#include "common/numbertext.h"
 
-#include "decimaldigits.h"
+#include "common/decimaldigits.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,9 +1,9 @@
-#include "calculator.h"
+#include "dragcalc/calculator.h"
 
-#include "dialogs.h"
-#include "geometry.h"
-#include "legacyfont.h"
-#include "valuedrag.h"
+#include "common/ui/dialogs.h"
+#include "common/ui/geometry.h"
+#include "common/ui/legacyfont.h"
+#include "common/ui/valuedrag.h"
 
 #include <QApplication>
 #include <QClipboard>

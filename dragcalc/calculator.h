@@ -5,7 +5,7 @@
 // buttons. Values travel with the right mouse button between the display, the memory list and the
 // launcher's text box. The window stays above all other windows. Its constructor is the window's
 // load sequence; "&Exit" closes and deletes it, and with it the calculation, memory and trace.
-#include "dragengine.h"
+#include "dragcalc/dragengine.h"
 
 #include <QMainWindow>
 

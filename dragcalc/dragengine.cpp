@@ -1,7 +1,7 @@
-#include "dragengine.h"
+#include "dragcalc/dragengine.h"
 
-#include "decimalround.h"
-#include "numbertext.h"
+#include "common/decimalround.h"
+#include "common/numbertext.h"
 
 #include <cmath>
 #include <optional>

@@ -4,9 +4,9 @@
 // changed nothing, lists and selections agree, computed values are finite, a function or a
 // computation never writes "inf" or "nan" into the display, and no such text shows unless the
 // user brought it in.
-#include "dragengine.h"
-#include "fuzzcheck.h"
-#include "fuzzinput.h"
+#include "dragcalc/dragengine.h"
+#include "fuzz/fuzzcheck.h"
+#include "fuzz/fuzzinput.h"
 
 #include <cmath>
 #include <cstdint>

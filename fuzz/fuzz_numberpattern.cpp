@@ -1,6 +1,6 @@
 // The pattern formatter: any double through the calculators' own patterns and through arbitrary ones.
-#include "fuzzcheck.h"
-#include "numberpattern.h"
+#include "fuzz/fuzzcheck.h"
+#include "common/numberpattern.h"
 
 #include <cmath>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // The number-text conversions: any text read as a number, any double written as text.
-#include "decimalround.h"
-#include "fuzzcheck.h"
-#include "numbertext.h"
+#include "common/decimalround.h"
+#include "fuzz/fuzzcheck.h"
+#include "common/numbertext.h"
 
 #include <cmath>
 #include <cstdint>

@@ -3,8 +3,8 @@
 // odd, every byte (or, with bit 1 set, every two bytes) is a typed character that passes the
 // keyboard filter first. After every key the whole state is checked, and a key that reported an
 // error must have left the stack as completing the entry alone would have left it.
-#include "fuzzcheck.h"
-#include "rpnengine.h"
+#include "fuzz/fuzzcheck.h"
+#include "rpn/rpnengine.h"
 
 #include <cmath>
 #include <cstdint>

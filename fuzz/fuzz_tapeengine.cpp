@@ -8,10 +8,10 @@
 //   2: a stream of commands, each a command byte and its arguments;
 //   3: the rest is pasted as one text, with byte 0's high bits as the paste options.
 // After every step the engine's state is checked, not only that it survived.
-#include "fuzzcheck.h"
-#include "fuzzinput.h"
-#include "tapeengine.h"
-#include "tapelayout.h"
+#include "fuzz/fuzzcheck.h"
+#include "fuzz/fuzzinput.h"
+#include "tape/tapeengine.h"
+#include "tape/tapelayout.h"
 
 #include <cmath>
 #include <cstdint>

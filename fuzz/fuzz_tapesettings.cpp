@@ -6,8 +6,8 @@
 //
 // Input: 32 bytes of values and order (fewer are read as zeros), then the file's bytes.
 // The file lives in a directory of this process's own, removed when it ends.
-#include "fuzzcheck.h"
-#include "tapesettings.h"
+#include "fuzz/fuzzcheck.h"
+#include "tape/tapesettings.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -1,7 +1,7 @@
-#include "about.h"
+#include "launcher/about.h"
 
-#include "geometry.h"
-#include "legacyfont.h"
+#include "common/ui/geometry.h"
+#include "common/ui/legacyfont.h"
 
 #include <QGuiApplication>
 #include <QLabel>

@@ -1,7 +1,7 @@
-#include "centerform.h"
+#include "launcher/centerform.h"
 
-#include "moveframe.h"
-#include "twips.h"
+#include "launcher/moveframe.h"
+#include "common/twips.h"
 
 #include <QScreen>
 #include <QWidget>

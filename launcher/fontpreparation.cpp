@@ -1,4 +1,4 @@
-#include "fontpreparation.h"
+#include "launcher/fontpreparation.h"
 
 #include <QFontDatabase>
 #include <QGuiApplication>

@@ -1,9 +1,9 @@
 // The suite's executable: the launcher window and, through it, the three calculators.
-#include "qwerl1.h"
-#include "terminationwatcher.h"
+#include "launcher/qwerl1.h"
+#include "launcher/terminationwatcher.h"
 
-#include "dialogs.h"
-#include "fontpreparation.h"
+#include "common/ui/dialogs.h"
+#include "launcher/fontpreparation.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

@@ -1,4 +1,4 @@
-#include "moveframe.h"
+#include "launcher/moveframe.h"
 
 #include <QWidget>
 #include <QWindow>

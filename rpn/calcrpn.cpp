@@ -1,11 +1,11 @@
-#include "calcrpn.h"
+#include "rpn/calcrpn.h"
 
-#include "dialogs.h"
-#include "endprogram.h"
-#include "geometry.h"
-#include "keysymbol.h"
-#include "legacyfont.h"
-#include "picturebutton.h"
+#include "common/ui/dialogs.h"
+#include "common/ui/endprogram.h"
+#include "common/ui/geometry.h"
+#include "rpn/keysymbol.h"
+#include "common/ui/legacyfont.h"
+#include "rpn/picturebutton.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -96,7 +96,7 @@ Calcrpn::Calcrpn(qwerl::Dialogs& dialogs, QWidget* parent)
 {
     setObjectName("Calcrpn");
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle("RPN Calculator");
+    setWindowTitle(QStringLiteral("RPN Calculator"));
     setWindowIcon(qwerl::PocketCalculatorIcon());
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint
@@ -105,28 +105,28 @@ Calcrpn::Calcrpn(qwerl::Dialogs& dialogs, QWidget* parent)
     auto* client = new QWidget(this);
     client->setObjectName("client");
     client->setFixedSize(qwerl::TwipsSize(CLIENT_WIDTH, CLIENT_HEIGHT));
-    client->setFont(qwerl::LegacyFont("System", 9.75, true));
+    client->setFont(qwerl::LegacyFont(QStringLiteral("System"), 9.75, true));
     QPalette palette = client->palette();
     palette.setColor(QPalette::Window, CLIENT_COLOUR);
     client->setPalette(palette);
     client->setAutoFillBackground(true);
     setCentralWidget(client);
 
-    m_readout = new QLabel("0", client);
+    m_readout = new QLabel(QStringLiteral("0"), client);
     m_readout->setObjectName("Readout");
     m_readout->setGeometry(qwerl::TwipsRect(120, 120, 3495, 375));
     m_readout->setTextFormat(Qt::PlainText);
     m_readout->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_readout->setFont(qwerl::LegacyFont("MS Sans Serif", 13.5));
+    m_readout->setFont(qwerl::LegacyFont(QStringLiteral("MS Sans Serif"), 13.5));
     QPalette readoutPalette = m_readout->palette();
     readoutPalette.setColor(QPalette::Window, Qt::white);
     readoutPalette.setColor(QPalette::WindowText, Qt::black);
     m_readout->setPalette(readoutPalette);
     m_readout->setAutoFillBackground(true);
     // The text itself is the accessible name; the description says what the number is.
-    m_readout->setAccessibleDescription("Readout: the X register, or the number being typed");
+    m_readout->setAccessibleDescription(QStringLiteral("Readout: the X register, or the number being typed"));
 
-    auto* labelFix = new QLabel("Fix 4", client);
+    auto* labelFix = new QLabel(QStringLiteral("Fix 4"), client);
     labelFix->setObjectName("LabelFix");
     labelFix->setGeometry(qwerl::TwipsRect(105, 600, 510, 255));
     labelFix->setAlignment(Qt::AlignCenter);
@@ -135,45 +135,45 @@ Calcrpn::Calcrpn(qwerl::Dialogs& dialogs, QWidget* parent)
     m_fixDec->setObjectName("FixDec");
     m_fixDec->setGeometry(qwerl::TwipsRect(240, 840, 255, 255));
     m_fixDec->setFocusPolicy(Qt::ClickFocus);
-    m_fixDec->setAccessibleName("Fix 4");
-    m_fixDec->setToolTip("Show four decimals");
+    m_fixDec->setAccessibleName(QStringLiteral("Fix 4"));
+    m_fixDec->setToolTip(QStringLiteral("Show four decimals"));
     connect(m_fixDec, &QCheckBox::toggled, this, [this] { FixDec_Click(); });
 
     for (const PictureKey& key : PICTURE_KEYS) {
         auto* button = new qwerl::PictureButton(key.symbol, client);
         button->setObjectName(key.name);
         button->setGeometry(qwerl::TwipsRect(key.left, key.top, key.width, key.height));
-        button->setAccessibleName(key.meaning);
-        button->setToolTip(key.meaning);
+        button->setAccessibleName(QString::fromLatin1(key.meaning));
+        button->setToolTip(QString::fromLatin1(key.meaning));
         const int code = key.keyCode;
         connect(button, &QAbstractButton::clicked, this, [this, code] { PressKey(code); });
     }
 
     for (int digit = 0; digit < 10; ++digit) {
         const NumberKey& key = NUMBER_KEYS[digit];
-        QPushButton* button = MakeButton(client, QString("Number_%1").arg(digit), QString::number(digit),
+        QPushButton* button = MakeButton(client, QStringLiteral("Number_%1").arg(digit), QString::number(digit),
                                          qwerl::TwipsRect(key.left, key.top, key.width, key.height),
                                          Qt::ClickFocus);
         connect(button, &QPushButton::clicked, this, [this, digit] { PressKey('0' + digit); });
     }
 
     QPushButton* decimal =
-        MakeButton(client, "Decimal", ".", qwerl::TwipsRect(1320, 3000, 480, 480), Qt::ClickFocus);
-    decimal->setAccessibleName("Decimal point");
+        MakeButton(client, QStringLiteral("Decimal"), QStringLiteral("."), qwerl::TwipsRect(1320, 3000, 480, 480), Qt::ClickFocus);
+    decimal->setAccessibleName(QStringLiteral("Decimal point"));
     connect(decimal, &QPushButton::clicked, this, [this] { PressKey('.'); });
 
-    m_lastX = MakeButton(client, "LastX", "L", qwerl::TwipsRect(3120, 1800, 495, 495), Qt::StrongFocus);
-    m_lastX->setAccessibleName("Last X");
-    m_lastX->setToolTip("Last X");
+    m_lastX = MakeButton(client, QStringLiteral("LastX"), QStringLiteral("L"), qwerl::TwipsRect(3120, 1800, 495, 495), Qt::StrongFocus);
+    m_lastX->setAccessibleName(QStringLiteral("Last X"));
+    m_lastX->setToolTip(QStringLiteral("Last X"));
     connect(m_lastX, &QPushButton::clicked, this, [this] { PressKey('L'); });
 
-    m_enter = MakeButton(client, "Enter", "Enter", qwerl::TwipsRect(1920, 2400, 495, 1095), Qt::StrongFocus);
+    m_enter = MakeButton(client, QStringLiteral("Enter"), QStringLiteral("Enter"), qwerl::TwipsRect(1920, 2400, 495, 1095), Qt::StrongFocus);
     // Drawn as the default button; the Enter key itself is handled on its release below.
     m_enter->setDefault(true);
     connect(m_enter, &QPushButton::clicked, this, [this] { PressKey(RpnEngine::KEY_ENTER); });
     setTabOrder(m_lastX, m_enter);
 
-    QAction* menuexit = menuBar()->addAction("Exit");
+    QAction* menuexit = menuBar()->addAction(QStringLiteral("Exit"));
     menuexit->setObjectName("menuexit");
     connect(menuexit, &QAction::triggered, this, &QWidget::close);
 
@@ -194,10 +194,10 @@ void Calcrpn::PressKey(int keyCode)
 {
     switch (m_engine.PressKey(keyCode)) {
     case RpnEvent::DivideByZero:
-        m_dialogs.showMessage(this, "ERROR", "Attempted Devide by zero.", QMessageBox::Warning);
+        m_dialogs.showMessage(this, QStringLiteral("ERROR"), QStringLiteral("Attempted Devide by zero."), QMessageBox::Warning);
         break;
     case RpnEvent::Overflow:
-        m_dialogs.showMessage(this, "ERROR", "Overflow.", QMessageBox::Warning);
+        m_dialogs.showMessage(this, QStringLiteral("ERROR"), QStringLiteral("Overflow."), QMessageBox::Warning);
         break;
     case RpnEvent::None:
         break;

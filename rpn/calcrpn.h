@@ -9,7 +9,7 @@
 // filtered to the calculator's keys, and Enter, Page Up and Page Down act when released, once per
 // press this window saw. So one Enter keystroke performs Enter exactly once, and the Enter or
 // Space that closes a message box does nothing here.
-#include "rpnengine.h"
+#include "rpn/rpnengine.h"
 
 #include <QMainWindow>
 #include <QSet>

@@ -1,6 +1,6 @@
-#include "keysymbol.h"
+#include "rpn/keysymbol.h"
 
-#include "legacyfont.h"
+#include "common/ui/legacyfont.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -131,7 +131,7 @@ void PaintSymbol(QPainter& p, KeySymbol symbol)
         p.setPen(Stroke(2));
         p.drawLine(QPointF(9, 16), QPointF(24, 16));
         FillPolygon(p, {QPointF(4, 16), QPointF(11, 11), QPointF(11, 21)});
-        QFont font = LegacyFont("MS Sans Serif", 8, true);
+        QFont font = LegacyFont(QStringLiteral("MS Sans Serif"), 8, true);
         font.setPixelSize(11);
         p.setFont(font);
         p.setPen(Qt::black);

@@ -1,4 +1,4 @@
-#include "picturebutton.h"
+#include "rpn/picturebutton.h"
 
 #include <QPainter>
 

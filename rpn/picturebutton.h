@@ -2,7 +2,7 @@
 
 // A clickable picture of a raised grey key with a symbol on it. Like the pictures of the old
 // keypad it reacts to the mouse only: it never takes the keyboard focus.
-#include "keysymbol.h"
+#include "rpn/keysymbol.h"
 
 #include <QAbstractButton>
 

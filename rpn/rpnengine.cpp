@@ -1,8 +1,8 @@
-#include "rpnengine.h"
+#include "rpn/rpnengine.h"
 
-#include "decimalround.h"
-#include "numberpattern.h"
-#include "numbertext.h"
+#include "common/decimalround.h"
+#include "common/numberpattern.h"
+#include "common/numbertext.h"
 
 #include <cmath>
 

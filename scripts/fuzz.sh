@@ -18,7 +18,7 @@ for pkg in clang libclang-rt-14-dev; do
     fi
 done
 "$top/scripts/setup.sh" "$build" "$top/scripts/deps-build.txt" -- \
-    -DCMAKE_CXX_COMPILER=clang++ -DQWERL_FUZZ=ON -DQWERL_BENCHMARKS=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_COMPILER=clang++ -DQWERL_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     >/dev/null 2>&1 || true
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then

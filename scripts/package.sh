@@ -13,7 +13,7 @@ cxxflags="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)"
 ldflags=$(dpkg-buildflags --get LDFLAGS)
 # lintian is needed here only, so it has no place in the shared package lists.
 scripts/setup.sh "$build" scripts/deps-build.txt scripts/deps-test.txt <(echo lintian) -- \
-    -DCMAKE_BUILD_TYPE=Release -DQWERL_PACKAGE=ON -DQWERL_BENCHMARKS=OFF \
+    -DCMAKE_BUILD_TYPE=Release -DQWERL_PACKAGE=ON -DBUILD_TESTING=OFF \
     "-DCMAKE_CXX_FLAGS=$cxxflags" "-DCMAKE_EXE_LINKER_FLAGS=$ldflags"
 rm -f "$build"/qwerl_*.deb
 cmake --build "$build" --target package

@@ -31,7 +31,11 @@ if [ ${#missing[@]} -gt 0 ]; then
     fi
 fi
 
-if [ ! -f "$build/CMakeCache.txt" ]; then
+# Configure again when the arguments differ from those the build folder was configured with.
+args_file=$build/.qwerl-cmake-args
+args_now=$(printf '%s\n' "${cmake_args[@]}")
+if [ ! -f "$build/CMakeCache.txt" ] || [ "$(cat "$args_file" 2>/dev/null)" != "$args_now" ]; then
     cmake -S "$top" -B "$build" -G Ninja "${cmake_args[@]}"
+    printf '%s' "$args_now" > "$args_file"
 fi
 cmake --build "$build" --parallel "$(nproc)"

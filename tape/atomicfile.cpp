@@ -1,4 +1,4 @@
-#include "atomicfile.h"
+#include "tape/atomicfile.h"
 
 #include <cerrno>
 #include <climits>

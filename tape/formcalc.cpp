@@ -1,14 +1,14 @@
-#include "formcalc.h"
+#include "tape/formcalc.h"
 
-#include "atomicfile.h"
-#include "dialogs.h"
-#include "formoptions.h"
-#include "geometry.h"
-#include "keyboardstate.h"
-#include "legacyfont.h"
-#include "tapelayout.h"
-#include "tapemodel.h"
-#include "tapesettings.h"
+#include "tape/atomicfile.h"
+#include "common/ui/dialogs.h"
+#include "tape/formoptions.h"
+#include "common/ui/geometry.h"
+#include "tape/keyboardstate.h"
+#include "common/ui/legacyfont.h"
+#include "tape/tapelayout.h"
+#include "tape/tapemodel.h"
+#include "tape/tapesettings.h"
 
 #include <QAction>
 #include <QActionGroup>

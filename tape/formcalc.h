@@ -6,7 +6,7 @@
 // calculation and the tape, the settings file the user's choices. The constructor is the load
 // sequence; closing the window (Exit, the window manager, the end of the session) writes the
 // window positions.
-#include "tapeengine.h"
+#include "tape/tapeengine.h"
 
 #include <QMainWindow>
 #include <QMargins>

@@ -1,7 +1,7 @@
-#include "formoptions.h"
+#include "tape/formoptions.h"
 
-#include "geometry.h"
-#include "legacyfont.h"
+#include "common/ui/geometry.h"
+#include "common/ui/legacyfont.h"
 
 #include <QButtonGroup>
 #include <QFrame>

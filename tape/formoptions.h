@@ -6,7 +6,7 @@
 // TapeLengthFromText, saves the settings and trims the tape. Hiding (OK, Cancel, Enter, Esc or the
 // window manager's close box, which counts as Cancel) keeps the controls' values and the position,
 // so one instance lives as long as the tape window.
-#include "numbertext.h"
+#include "common/numbertext.h"
 
 #include <QDialog>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "keyboardstate.h"
+#include "tape/keyboardstate.h"
 
 #include <QGuiApplication>
 

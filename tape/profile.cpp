@@ -1,6 +1,6 @@
-#include "profile.h"
+#include "tape/profile.h"
 
-#include "atomicfile.h"
+#include "tape/atomicfile.h"
 
 #define SI_CONVERT_ICU
 #include <SimpleIni.h>

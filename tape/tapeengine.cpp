@@ -1,8 +1,8 @@
-#include "tapeengine.h"
+#include "tape/tapeengine.h"
 
-#include "decimalround.h"
-#include "numberpattern.h"
-#include "numbertext.h"
+#include "common/decimalround.h"
+#include "common/numberpattern.h"
+#include "common/numbertext.h"
 
 #include <algorithm>
 #include <cmath>

@@ -12,8 +12,8 @@
 // state, which shows "Overflow" and accepts only C and CE. Keys that make no sense at the moment
 // change nothing and add one to beepCount(); the window turns that into the system beep.
 // No Qt, no files, no timers: the window runs the 300 ms timer and calls Timer1_Timer.
-#include "papertape.h"
-#include "tapelayout.h"
+#include "tape/papertape.h"
+#include "tape/tapelayout.h"
 
 #include <array>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "tapelayout.h"
+#include "tape/tapelayout.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "tapemodel.h"
+#include "tape/tapemodel.h"
 
 #include <algorithm>
 

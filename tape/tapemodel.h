@@ -5,7 +5,7 @@
 // has handled a key (or a whole paste), sync() turns what happened to the tape into row removals
 // at the top, row insertions at the bottom and a change of the last row's mark, or a reset when
 // the tape was started afresh or the batch was large.
-#include "papertape.h"
+#include "tape/papertape.h"
 
 #include <QAbstractTableModel>
 

@@ -1,4 +1,4 @@
-#include "tapesettings.h"
+#include "tape/tapesettings.h"
 
 #include <algorithm>
 #include <charconv>

@@ -7,7 +7,7 @@
 // reached the file from outside are corrected at load (see TapeSettings). The writers write one
 // key at a time in a fixed order and report whether every write succeeded; a failed write is
 // harmless and callers may ignore it.
-#include "profile.h"
+#include "tape/profile.h"
 
 #include <cstdint>
 #include <string>

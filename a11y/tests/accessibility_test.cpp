@@ -1,8 +1,8 @@
 // What a screen reader finds in each window, read through Qt's accessibility interfaces: every
 // control it can reach has a name and a role that fit, keys drawn as symbols are named by what they
 // do, and the displays announce the text they show.
-#include "scripteddialogs.h"
-#include "windowcatalog.h"
+#include "common/tests/scripteddialogs.h"
+#include "a11y/windowcatalog.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -254,7 +254,7 @@ TEST_P(EveryWindow, MenuItemsAreReachableAndNamed)
 
 INSTANTIATE_TEST_SUITE_P(A11y, EveryWindow,
                          ::testing::Values("qwerl1", "about", "FormCalc", "FormOptions", "Calcrpn", "Calculator"),
-                         [](const auto& info) { return std::string(info.param); });
+                         [](const auto& row) { return std::string(row.param); });
 
 // ---- keys drawn as symbols or pictures, named by what they do --------------------------------
 
@@ -327,8 +327,8 @@ constexpr NamedControl SymbolRows[] = {
     {"FormOptions", "OptionWhat_3", QAccessible::RadioButton, "Division sign"},
 };
 
-INSTANTIATE_TEST_SUITE_P(A11y, SymbolControls, ::testing::ValuesIn(SymbolRows), [](const auto& info) {
-    return std::string(info.param.window) + "_" + info.param.control;
+INSTANTIATE_TEST_SUITE_P(A11y, SymbolControls, ::testing::ValuesIn(SymbolRows), [](const auto& row) {
+    return std::string(row.param.window) + "_" + row.param.control;
 });
 
 // ---- displays --------------------------------------------------------------------------------
@@ -372,6 +372,6 @@ constexpr Display DisplayRows[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(A11y, Displays, ::testing::ValuesIn(DisplayRows),
-                         [](const auto& info) { return std::string(info.param.window); });
+                         [](const auto& row) { return std::string(row.param.window); });
 
 } // namespace

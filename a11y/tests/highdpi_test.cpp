@@ -128,6 +128,6 @@ TEST_P(ScaleFactorTwo, KeepsTheWindowsProportions)
 
 INSTANTIATE_TEST_SUITE_P(HighDpi, ScaleFactorTwo,
                          ::testing::Values("qwerl1", "about", "FormCalc", "FormOptions", "Calcrpn", "Calculator"),
-                         [](const auto& info) { return std::string(info.param); });
+                         [](const auto& row) { return std::string(row.param); });
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "decimalround.h"
+#include "common/decimalround.h"
 
 #include <gtest/gtest.h>
 

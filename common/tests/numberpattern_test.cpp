@@ -1,4 +1,4 @@
-#include "numberpattern.h"
+#include "common/numberpattern.h"
 
 #include <gtest/gtest.h>
 

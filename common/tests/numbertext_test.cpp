@@ -1,4 +1,4 @@
-#include "numbertext.h"
+#include "common/numbertext.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "scripteddialogs.h"
+#include "common/tests/scripteddialogs.h"
 
 #include <QDialog>
 

@@ -3,7 +3,7 @@
 // Answers the program's modal dialogs in widget tests. Each kind of dialog takes its answers from a
 // queue the test fills beforehand; a dialog that nobody expected fails the test (and is answered
 // as cancelled) instead of blocking it. Every message shown is recorded.
-#include "ui/dialogs.h"
+#include "common/ui/dialogs.h"
 
 #include <QFont>
 

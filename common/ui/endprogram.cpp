@@ -1,4 +1,4 @@
-#include "endprogram.h"
+#include "common/ui/endprogram.h"
 
 #include <QApplication>
 #include <QWidget>

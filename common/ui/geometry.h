@@ -1,7 +1,7 @@
 #pragma once
 
 // Layout tables give twips; widgets take device-independent pixels.
-#include "twips.h"
+#include "common/twips.h"
 
 #include <QPoint>
 #include <QRect>

@@ -1,4 +1,4 @@
-#include "legacyfont.h"
+#include "common/ui/legacyfont.h"
 
 namespace qwerl {
 

@@ -1,4 +1,4 @@
-#include "valuedrag.h"
+#include "common/ui/valuedrag.h"
 
 #include <QApplication>
 #include <QDrag>

@@ -1,8 +1,8 @@
-#include "calculator.h"
+#include "dragcalc/calculator.h"
 
-#include "geometry.h"
-#include "scripteddialogs.h"
-#include "valuedrag.h"
+#include "common/ui/geometry.h"
+#include "common/tests/scripteddialogs.h"
+#include "common/ui/valuedrag.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "dragengine.h"
+#include "dragcalc/dragengine.h"
 
 #include <gtest/gtest.h>
 

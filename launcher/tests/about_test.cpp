@@ -1,6 +1,6 @@
-#include "about.h"
+#include "launcher/about.h"
 
-#include "geometry.h"
+#include "common/ui/geometry.h"
 
 #include <QPointer>
 #include <QPushButton>
@@ -78,6 +78,6 @@ INSTANTIATE_TEST_SUITE_P(AboutOk, AboutOkTest,
         OkCase{"mouse_click", [](About* box) { QTest::mouseClick(OkButton(box), Qt::LeftButton); }},
         OkCase{"enter_key", [](About* box) { QTest::keyClick(box, Qt::Key_Return); }},
         OkCase{"space_on_the_button", [](About* box) { QTest::keyClick(OkButton(box), Qt::Key_Space); }}),
-    [](const ::testing::TestParamInfo<OkCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<OkCase>& row) { return std::string(row.param.name); });
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "centerform.h"
+#include "launcher/centerform.h"
 
 #include <QScreen>
 #include <QTest>
@@ -44,6 +44,6 @@ INSTANTIATE_TEST_SUITE_P(CentredSizes, CenterFormTest,
         CentringCase{"odd_spare_half_pixel_rounds_away_from_zero", {99, 301}, {50, 151}},
         CentringCase{"no_spare", {0, 0}, {0, 0}},
         CentringCase{"larger_than_the_screen", {-100, -51}, {-50, -26}}),
-    [](const ::testing::TestParamInfo<CentringCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<CentringCase>& row) { return std::string(row.param.name); });
 
 } // namespace

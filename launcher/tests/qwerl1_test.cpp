@@ -1,13 +1,13 @@
-#include "qwerl1.h"
+#include "launcher/qwerl1.h"
 
-#include "about.h"
-#include "calcrpn.h"
-#include "calculator.h"
-#include "formcalc.h"
-#include "geometry.h"
-#include "profile.h"
-#include "scripteddialogs.h"
-#include "valuedrag.h"
+#include "launcher/about.h"
+#include "rpn/calcrpn.h"
+#include "dragcalc/calculator.h"
+#include "tape/formcalc.h"
+#include "common/ui/geometry.h"
+#include "tape/profile.h"
+#include "common/tests/scripteddialogs.h"
+#include "common/ui/valuedrag.h"
 
 #include <QAction>
 #include <QApplication>
@@ -219,7 +219,7 @@ INSTANTIATE_TEST_SUITE_P(LauncherEnd, EndProgramTest,
             QTest::keyClick(done, Qt::Key_Return);
         }},
         EndCase{"close_box", [](Qwerl1& launcher) { launcher.close(); }}),
-    [](const ::testing::TestParamInfo<EndCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<EndCase>& row) { return std::string(row.param.name); });
 
 TEST_F(LauncherTest, TheEndOfTheSessionClosesEveryOpenCalculatorButNotTheLauncher)
 {
@@ -279,7 +279,7 @@ INSTANTIATE_TEST_SUITE_P(Text1Drops, Text1DropTest,
         DropCase{"itself_over_a_selection", "Try an option.", 4, 7, QString(), "Try Try an option.option."},
         DropCase{"value_over_a_backwards_selection", "12 and 34", 9, 7, "5.5", "12 and 5.5"},
         DropCase{"value_into_the_second_line", "a\nbc", 3, 3, "7", "a\nb7c"}),
-    [](const ::testing::TestParamInfo<DropCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<DropCase>& row) { return std::string(row.param.name); });
 
 TEST_F(LauncherTest, TheTextBoxsDropTargetInsertsOurValuesOnly)
 {
@@ -326,7 +326,7 @@ TEST_P(ForeignDropTest, IsRefused)
 INSTANTIATE_TEST_SUITE_P(Text1ForeignDrops, ForeignDropTest,
     ::testing::Values(ForeignCase{"plain_text", "text/plain"},
                       ForeignCase{"a_value_from_another_program", qwerl::ValueMimeType}),
-    [](const ::testing::TestParamInfo<ForeignCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<ForeignCase>& row) { return std::string(row.param.name); });
 
 TEST_F(LauncherTest, RightPressAndMoveDragsTheWholeText)
 {
@@ -511,7 +511,7 @@ INSTANTIATE_TEST_SUITE_P(LauncherButtons, OpenButtonTest,
                      QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("number_7")), Qt::LeftButton);
                  },
                  [](QWidget* window) { return DragCalculatorReadout(window) == QStringLiteral("7."); }}),
-    [](const ::testing::TestParamInfo<OpenCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<OpenCase>& row) { return std::string(row.param.name); });
 
 // The modal box opened before the start-up box's turn takes its place: the start-up box never comes.
 TEST(LauncherStartUpTest, AModalAboutBeforeTheFirstPaintLeavesNoStartUpBoxBehind)

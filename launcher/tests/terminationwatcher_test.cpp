@@ -1,4 +1,4 @@
-#include "terminationwatcher.h"
+#include "launcher/terminationwatcher.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
-#include "calcrpn.h"
+#include "rpn/calcrpn.h"
 
-#include "geometry.h"
-#include "scripteddialogs.h"
+#include "common/ui/geometry.h"
+#include "common/tests/scripteddialogs.h"
 
 #include <QAbstractButton>
 #include <QAccessible>

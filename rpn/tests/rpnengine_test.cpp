@@ -1,4 +1,4 @@
-#include "rpnengine.h"
+#include "rpn/rpnengine.h"
 
 #include <gtest/gtest.h>
 

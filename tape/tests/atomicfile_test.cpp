@@ -1,7 +1,7 @@
-#include "atomicfile.h"
+#include "tape/atomicfile.h"
 
-#include "shellrun.h"
-#include "testfiles.h"
+#include "tape/tests/shellrun.h"
+#include "tape/tests/testfiles.h"
 
 #include <array>
 #include <cerrno>
@@ -121,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(Steps, AtomicFileFailure, ::testing::Values(
                         return -1;
                     };
                 }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(AtomicFile, SymbolicLinkIsWrittenThroughToItsTarget)
 {
@@ -213,7 +213,7 @@ INSTANTIATE_TEST_SUITE_P(Paths, AtomicFileRefusal, ::testing::Values(
             },
             "Too many levels of symbolic links"},
     Refusal{"emptyName", [](const ScratchDir&) { return std::string(); }, "No such file or directory"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 // Real failures come from a child process: the helper program run as another user or inside a
 // private mount namespace, since these tests run as root, where permission bits stop nothing.
@@ -271,7 +271,7 @@ INSTANTIATE_TEST_SUITE_P(Files, AtomicFileOtherUser, ::testing::Values(
     OtherUser{"othersFileInOwnFolderProfile", true, false, 0644, "profile", "failed: profile write\n"},
     // Replacing would be allowed, but a settings file that cannot be read is not overwritten.
     OtherUser{"unreadableOwnFile", true, true, 0200, "profile", "failed: profile write\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(AtomicFile, FullDiskLeavesTheOldFileWhole)
 {

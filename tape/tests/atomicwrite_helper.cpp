@@ -5,8 +5,8 @@
 //   tape_atomicwrite_helper profile PATH SECTION KEY VALUE one profile write
 //
 // Prints "ok" or "failed: <reason>" and exits with 0 or 1; 2 for a wrong command line.
-#include "atomicfile.h"
-#include "profile.h"
+#include "tape/atomicfile.h"
+#include "tape/profile.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,11 +1,11 @@
 // The tape window driven as a user drives it: keys into the focused control, clicks on the keypad,
 // menu commands, and the dialogs answered by a script. Each test has its own settings folder.
-#include "formcalc.h"
+#include "tape/formcalc.h"
 
-#include "formoptions.h"
-#include "geometry.h"
-#include "profile.h"
-#include "scripteddialogs.h"
+#include "tape/formoptions.h"
+#include "common/ui/geometry.h"
+#include "tape/profile.h"
+#include "common/tests/scripteddialogs.h"
 
 #include <QAction>
 #include <QApplication>
@@ -754,7 +754,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, FormCalcPaste, ::testing::Values(
     PasteCase{"LettersPressTheOperator", 1, 2, "4abc", "4.", {"4.| *"}},
     PasteCase{"ErrorInTheMiddle", 0, 0, "5/0=7+1=", "Overflow", {"5.| /", "0.| =", "Overflow| "}},
     PasteCase{"PercentPassesOn", 0, 0, "200+10%", "220.", {"200.| +", "10.| %=", "220.| T", " | "}}),
-    [](const ::testing::TestParamInfo<PasteCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<PasteCase>& row) { return std::string(row.param.name); });
 
 TEST_F(FormCalcTest, PasteLeavesTheLastCharactersButtonPressed)
 {

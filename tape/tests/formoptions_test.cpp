@@ -1,7 +1,7 @@
-#include "formoptions.h"
+#include "tape/formoptions.h"
 
-#include "dialogs.h"
-#include "geometry.h"
+#include "common/ui/dialogs.h"
+#include "common/ui/geometry.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -58,8 +58,8 @@ INSTANTIATE_TEST_SUITE_P(Texts, TapeLengthFromTextTest,
         LengthCase{"100.6", 101},
         LengthCase{"100.4", 100},
         LengthCase{"77x", 77}),
-    [](const auto& info) {
-        std::string name = info.param.text[0] ? info.param.text : "empty";
+    [](const auto& row) {
+        std::string name = row.param.text[0] ? row.param.text : "empty";
         for (char& c : name)
             if (!std::isalnum(static_cast<unsigned char>(c)))
                 c = '_';
@@ -214,7 +214,7 @@ INSTANTIATE_TEST_SUITE_P(Ways, FormOptionsCloseTest,
         CloseCase{"EscInTheBox", [](FormOptions& d) { PressOn(d, "TextTapeLen", Qt::Key_Escape); }, 0},
         CloseCase{"EscOnOk", [](FormOptions& d) { PressOn(d, "ButtonOk", Qt::Key_Escape); }, 0},
         CloseCase{"WindowCloseBox", [](FormOptions& d) { d.close(); }, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 // The modal show returns once a key has closed the dialog; the keys arrive inside its event loop.
 TEST_F(FormOptionsTest, ModalShowEndsWithEnterAsOkAndEscAsCancel)
@@ -277,7 +277,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, TapeLenTypingTest,
         TypingCase{"Backspace", "255", {"\b"}, "25"},
         TypingCase{"BackspaceThenDigit", "1000", {"\b", "\b", "\b", "5"}, "15"},
         TypingCase{"EmptiedBox", "40", {"\b", "\b", "\b"}, ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(FormOptionsTest, PasteTakesDigitsOnly)
 {

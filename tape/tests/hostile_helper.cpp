@@ -5,7 +5,7 @@
 //   tape_hostile_helper write PATH   runs every settings writer, printing "ok" or "failed" for each
 //
 // Exits with 0; 2 for a wrong command line.
-#include "tapesettings.h"
+#include "tape/tapesettings.h"
 
 #include <cstdio>
 #include <string>

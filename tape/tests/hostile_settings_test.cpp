@@ -2,10 +2,10 @@
 // range, or standing where a file cannot be read or replaced. Loading always gives usable
 // values (the defaults, or the file's values corrected into their ranges), a write never loses
 // another setting, and a write that cannot be done leaves the file's bytes as they were.
-#include "tapesettings.h"
+#include "tape/tapesettings.h"
 
-#include "shellrun.h"
-#include "testfiles.h"
+#include "tape/tests/shellrun.h"
+#include "tape/tests/testfiles.h"
 
 #include <climits>
 #include <cstdint>
@@ -179,7 +179,7 @@ INSTANTIATE_TEST_SUITE_P(Files, HostileSettingsFile, ::testing::Values(
     Hostile{"linesWithoutNames",
             [] { return "[]\n=5\n[Options]\n=\n==\n]\nTapeLength=500\n]\n"; },
             [](TapeSettings& s) { s.tapeLength = 500; }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 // Paths where no settings file can be read or replaced, as the user the tests run as (root).
 struct BadPlace {
@@ -231,7 +231,7 @@ INSTANTIATE_TEST_SUITE_P(Paths, SettingsInABadPlace, ::testing::Values(
                  WriteText(d.file("plain"), "[Options]\nFixedFloat=2\n");
                  return d.file("plain/ROLLSUM.INI");
              }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST(SettingsThroughALink, ReadAndWrittenThroughToItsTarget)
 {
@@ -316,6 +316,6 @@ INSTANTIATE_TEST_SUITE_P(Files, SettingsOfAnotherUser, ::testing::Values(
     Locked{"readOnlyFolder", true, 0555, true, 0644, true},
     Locked{"readOnlyFileAndFolder", true, 0555, true, 0444, true},
     Locked{"othersFileInOthersFolder", false, 0755, false, 0644, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace

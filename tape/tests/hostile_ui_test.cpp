@@ -1,10 +1,10 @@
 // The tape window opened on the worst settings files a user may have: it opens with the defaults
 // or with the values corrected into their ranges, and its display and tape never show "inf" or
 // "nan", whatever is typed next. And a tape saved onto a full disk leaves the old file whole.
-#include "formcalc.h"
+#include "tape/formcalc.h"
 
-#include "scripteddialogs.h"
-#include "shellrun.h"
+#include "common/tests/scripteddialogs.h"
+#include "tape/tests/shellrun.h"
 
 #include <QAction>
 #include <QApplication>
@@ -160,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(Files, HostileTapeWindow, ::testing::Values(
               FormCalc::VIEW_FLOATING, 1000, 0, 0, 6},
     NastyFile{"directory", [](const QString& p) { ASSERT_TRUE(QDir().mkpath(p)); }, FormCalc::VIEW_FLOATING,
               255, 0, 0, 8}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 // The save runs in a helper process inside a private mount namespace, on a small file system
 // filled up beforehand, so that nothing outside the test ever sees it.

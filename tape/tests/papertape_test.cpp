@@ -1,4 +1,4 @@
-#include "papertape.h"
+#include "tape/papertape.h"
 
 #include <gtest/gtest.h>
 

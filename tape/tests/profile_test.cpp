@@ -1,6 +1,6 @@
-#include "profile.h"
+#include "tape/profile.h"
 
-#include "testfiles.h"
+#include "tape/tests/testfiles.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -59,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(Values, ProfileIntReading, ::testing::Values(
     IntReading{"99999999999", 32767, 2147483647},
     IntReading{"-99999999999", -32768, -2147483647LL - 1},
     IntReading{"99999999999999999999999999", 32767, 2147483647}),
-    [](const auto& info) { return CaseName(info.param.value); });
+    [](const auto& row) { return CaseName(row.param.value); });
 
 struct Lookup {
     const char* section;
@@ -103,8 +103,8 @@ INSTANTIATE_TEST_SUITE_P(Keys, ProfileLookup, ::testing::Values(
     Lookup{"Options", "Main Left", std::nullopt},
     Lookup{"Colours", "TapeVisible", std::nullopt},
     Lookup{"Options", "settings", std::nullopt}),
-    [](const auto& info) {
-        return CaseName(std::string(info.param.section) + " " + info.param.key);
+    [](const auto& row) {
+        return CaseName(std::string(row.param.section) + " " + row.param.key);
     });
 
 TEST_F(ProfileFile, MissingFileGivesEveryDefault)
@@ -157,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(Cuts, ProfileStringCut, ::testing::Values(
     StringCut{"innerBlanksKept", "MS  Sans Serif", "x", 80, "MS  Sans Serif"},
     // A two-byte character across the cut is left out whole rather than halved.
     StringCut{"utf8NotSplit", std::string(78, 'a') + "\xC3\xA9" "z", "x", 80, std::string(78, 'a')}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 struct Edit {
     const char* name;
@@ -228,7 +228,7 @@ INSTANTIATE_TEST_SUITE_P(Edits, ProfileWrite, ::testing::Values(
          "Options", "FixedFloat", "2", "[Options]\nTapeVisible=0\nFixedFloat=2\n[Font\nFixedFloat=1\n"},
     Edit{"emptyValue", "[Font]\nName=Arial\n", "Font", "Name", "", "[Font]\nName=\n"},
     Edit{"valueWithEqualsSign", "<none>", "Font", "Name", "a=b", "[Font]\nName=a=b\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 struct BadWrite {
     const char* name;
@@ -254,7 +254,7 @@ INSTANTIATE_TEST_SUITE_P(Names, ProfileBadWrite, ::testing::Values(
     BadWrite{"commentKey", "Options", ";x", "1"},
     BadWrite{"bracketInSection", "Opt]ions", "Key", "1"},
     BadWrite{"lineBreakInValue", "Options", "Key", "1\n[Font]"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(ProfileFile, UnreadableFileIsNotReplaced)
 {

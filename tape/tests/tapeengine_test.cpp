@@ -1,4 +1,4 @@
-#include "tapeengine.h"
+#include "tape/tapeengine.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The tape grid's model against the tape it shows: after every batch of keys, pastes, trimming and
 // fresh tapes it holds exactly the tape's rows, and QAbstractItemModelTester checks every signal.
-#include "tapemodel.h"
+#include "tape/tapemodel.h"
 
-#include "tapeengine.h"
+#include "tape/tapeengine.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>

@@ -6,10 +6,10 @@
 //
 // Run with QT_QPA_PLATFORM=offscreen and a private XDG_CONFIG_HOME. Exits with 0; 2 for a wrong
 // command line.
-#include "formcalc.h"
+#include "tape/formcalc.h"
 
-#include "scripteddialogs.h"
-#include "tapeengine.h"
+#include "common/tests/scripteddialogs.h"
+#include "tape/tapeengine.h"
 
 #include <QApplication>
 

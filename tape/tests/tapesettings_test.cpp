@@ -1,6 +1,6 @@
-#include "tapesettings.h"
+#include "tape/tapesettings.h"
 
-#include "testfiles.h"
+#include "tape/tests/testfiles.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -172,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(Values, TapeSettingsCorrection, ::testing::Values(
     Correction{"Size=20.9", "Font", kSize, 20},
     Correction{"Size=72", "Font", kSize, 20},
     Correction{"Size=abc", "Font", kSize, 6}),
-    [](const auto& info) { return CaseName(info.param.line); });
+    [](const auto& row) { return CaseName(row.param.line); });
 
 TEST_F(TapeSettingsFile, LongFontNameKeepsItsFirst79Characters)
 {
@@ -240,7 +240,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, TapeSettingsFontSize, ::testing::Values(
     SizeText{10.5, "10.5", 10},
     SizeText{20.0, "20", 20},
     SizeText{7.8, "7.8", 7}),
-    [](const auto& info) { return CaseName(info.param.text); });
+    [](const auto& row) { return CaseName(row.param.text); });
 
 TEST_F(TapeSettingsFile, WritesThatFailReportFalseAndChangeNothing)
 {
@@ -278,6 +278,6 @@ INSTANTIATE_TEST_SUITE_P(Windows, PullOntoScreenCase, ::testing::Values(
     Pull{"negativeStays", -3000, -200, 7650, 5000, 12000, 9000, -3000, -200},
     Pull{"widerThanScreen", 0, 0, 15000, 5000, 12000, 9000, -3000, 0},
     Pull{"nearLimit", 2147483000, 2147483000, 7650, 5000, 12000, 9000, 4350, 4000}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace
