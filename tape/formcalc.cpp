@@ -55,8 +55,6 @@ constexpr int PressedLookMs = 300;
 // Num Lock can change while another window has the keyboard; a slow look keeps the indicator true.
 constexpr int NumLockPollMs = 1000;
 
-constexpr int FontSizeMinPoints = 6;
-constexpr int FontSizeMaxPoints = 20;
 
 struct Rgb {
     int red, green, blue;
@@ -684,7 +682,7 @@ void FormCalc::chooseTapeFont()
     if (points <= 0 && chosen->pixelSize() > 0)
         points = chosen->pixelSize() * 72.0 / logicalDpiY();
     // Qt's font dialog offers every size; the tape keeps to the sizes it was laid out for.
-    points = std::clamp(points, double(FontSizeMinPoints), double(FontSizeMaxPoints));
+    points = std::clamp(points, double(FontSizeMin), double(FontSizeMax));
     const QFont font = LegacyFont(chosen->family(), points, chosen->bold(), chosen->italic());
     setTapeFont(font);
     WriteTapeFont(font.bold(), font.italic(), font.pointSizeF(), font.family().toStdString());

@@ -7,6 +7,7 @@
 // window manager's close box, which counts as Cancel) keeps the controls' values and the position,
 // so one instance lives as long as the tape window.
 #include "common/numbertext.h"
+#include "tape/tapelimits.h"
 
 #include <QDialog>
 #include <QString>
@@ -31,10 +32,10 @@ namespace qwerl {
 inline int TapeLengthFromText(std::string_view text)
 {
     const double value = std::nearbyint(LeadingNumber(text));
-    if (!(value >= 40))
-        return 40;
-    if (value > 1000)
-        return 1000;
+    if (!(value >= TapeLengthMin))
+        return TapeLengthMin;
+    if (value > TapeLengthMax)
+        return TapeLengthMax;
     return static_cast<int>(value);
 }
 

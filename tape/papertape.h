@@ -13,6 +13,8 @@
 //     row's mark is ever rewritten, so no older surviving row can have changed).
 // The counters only grow; rowsRemovedFromTop() + rowCount() - rowsAppended() stays constant
 // between resets.
+#include "tape/tapelimits.h"
+
 #include <cstdint>
 #include <deque>
 #include <string>
@@ -27,9 +29,9 @@ struct TapeRow {
 
 class PaperTape {
 public:
-    static constexpr int MinTapeLength = 40;
-    static constexpr int MaxTapeLength = 1000;
-    static constexpr int DefaultTapeLength = 255;
+    static constexpr int MinTapeLength = TapeLengthMin;
+    static constexpr int MaxTapeLength = TapeLengthMax;
+    static constexpr int DefaultTapeLength = TapeLengthDefault;
 
     // Lengths from outside (a hand-edited settings file) are pulled into MinTapeLength..MaxTapeLength.
     static int ClampTapeLength(int length);

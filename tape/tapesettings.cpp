@@ -40,7 +40,7 @@ TapeSettings LoadTapeSettings(const std::string& file)
     s.tapeVisible = GetPrivateProfileInt(OptionsSection, "TapeVisible", -1, file) != 0;
     s.fixedFloat = IndexOrDefault(GetPrivateProfileInt(OptionsSection, "FixedFloat", 0, file), 2,
                                   defaults.fixedFloat);
-    s.tapeLength = std::clamp<int>(GetPrivateProfileInt(OptionsSection, "TapeLength", 255, file),
+    s.tapeLength = std::clamp<int>(GetPrivateProfileInt(OptionsSection, "TapeLength", TapeLengthDefault, file),
                                    TapeLengthMin, TapeLengthMax);
     s.pasteAddWhere = IndexOrDefault(GetPrivateProfileInt(OptionsSection, "PasteAddWhere", 0, file),
                                      2, defaults.pasteAddWhere);

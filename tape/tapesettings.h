@@ -8,6 +8,7 @@
 // key at a time in a fixed order and report whether every write succeeded; a failed write is
 // harmless and callers may ignore it.
 #include "tape/profile.h"
+#include "tape/tapelimits.h"
 
 #include <cstdint>
 #include <string>
@@ -18,7 +19,7 @@ struct TapeSettings {
     // [Options]
     bool tapeVisible = true;
     int fixedFloat = 0;      // NumberFormatMode 0..2; any other value loads as 0
-    int tapeLength = 255;    // clamped into 40..1000 at load
+    int tapeLength = TapeLengthDefault; // clamped into TapeLengthMin..TapeLengthMax at load
     int pasteAddWhere = 0;   // 0..2; any other value loads as 0
     int pasteAddWhat = 0;    // 0..3; any other value loads as 0
     // [Position], twips, outer frame's top-left corner, 32-bit
@@ -34,11 +35,6 @@ struct TapeSettings {
 
     bool operator==(const TapeSettings&) const = default;
 };
-
-inline constexpr int TapeLengthMin = 40;
-inline constexpr int TapeLengthMax = 1000;
-inline constexpr int FontSizeMin = 6;
-inline constexpr int FontSizeMax = 20;
 
 // Reads every key in the order "TapeVisible", "FixedFloat", "TapeLength", "PasteAddWhere",
 // "PasteAddWhat", "Main Left", "Main Top", "Options Left", "Options Top", "Bold", "Italic",
