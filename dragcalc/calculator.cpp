@@ -148,7 +148,7 @@ public:
     void ShowExclamation(const std::string& title, const std::string& text) override
     {
         m_dialogs.showMessage(m_window, QString::fromStdString(title), QString::fromStdString(text),
-                              QMessageBox::Warning);
+                              qwerl::MessageKind::Warning);
     }
     std::string AskText(const std::string& title, const std::string& prompt) override
     {

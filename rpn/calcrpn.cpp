@@ -194,10 +194,10 @@ void Calcrpn::PressKey(int keyCode)
 {
     switch (m_engine.PressKey(keyCode)) {
     case RpnEvent::DivideByZero:
-        m_dialogs.showMessage(this, QStringLiteral("ERROR"), QStringLiteral("Attempted Devide by zero."), QMessageBox::Warning);
+        m_dialogs.showMessage(this, QStringLiteral("ERROR"), QStringLiteral("Attempted Devide by zero."), qwerl::MessageKind::Warning);
         break;
     case RpnEvent::Overflow:
-        m_dialogs.showMessage(this, QStringLiteral("ERROR"), QStringLiteral("Overflow."), QMessageBox::Warning);
+        m_dialogs.showMessage(this, QStringLiteral("ERROR"), QStringLiteral("Overflow."), qwerl::MessageKind::Warning);
         break;
     case RpnEvent::None:
         break;

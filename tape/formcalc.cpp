@@ -779,7 +779,7 @@ bool FormCalc::SaveTapeFile(const QString& path)
     m_dialogs.showMessage(this, MainTitle(),
                           QStringLiteral("The tape could not be saved to %1.\n\n%2")
                               .arg(QDir::toNativeSeparators(path), QString::fromStdString(*failure)),
-                          QMessageBox::Warning);
+                          MessageKind::Warning);
     return false;
 }
 

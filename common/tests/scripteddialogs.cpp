@@ -14,9 +14,9 @@ ScriptedDialogs::~ScriptedDialogs()
     EXPECT_TRUE(modalAnswers.empty()) << "modal dialog answers left unused";
 }
 
-void ScriptedDialogs::showMessage(QWidget*, const QString& title, const QString& text, QMessageBox::Icon icon)
+void ScriptedDialogs::showMessage(QWidget*, const QString& title, const QString& text, MessageKind kind)
 {
-    messages.push_back({title, text, icon});
+    messages.push_back({title, text, kind});
     if (onMessage)
         onMessage(messages.back());
 }

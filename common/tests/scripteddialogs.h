@@ -18,7 +18,7 @@ public:
     struct Message {
         QString title;
         QString text;
-        QMessageBox::Icon icon;
+        MessageKind kind;
     };
     struct Prompt {
         QString title;
@@ -41,7 +41,7 @@ public:
     ~ScriptedDialogs() override;
 
     void showMessage(QWidget* parent, const QString& title, const QString& text,
-                     QMessageBox::Icon icon) override;
+                     MessageKind kind) override;
     QString askText(QWidget* parent, const QString& title, const QString& prompt) override;
     std::optional<QFont> chooseFont(QWidget* parent, const QFont& initial) override;
     std::optional<QString> chooseSaveFile(QWidget* parent, const SaveFileRequest& request) override;

@@ -4,12 +4,25 @@
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QInputDialog>
+#include <QMessageBox>
 
 namespace qwerl {
 
 void QtDialogs::showMessage(QWidget* parent, const QString& title, const QString& text,
-                            QMessageBox::Icon icon)
+                            MessageKind kind)
 {
+    QMessageBox::Icon icon = QMessageBox::Information;
+    switch (kind) {
+    case MessageKind::Information:
+        icon = QMessageBox::Information;
+        break;
+    case MessageKind::Warning:
+        icon = QMessageBox::Warning;
+        break;
+    case MessageKind::Critical:
+        icon = QMessageBox::Critical;
+        break;
+    }
     QMessageBox box(icon, title, text, QMessageBox::Ok, parent);
     box.exec();
 }

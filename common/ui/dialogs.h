@@ -2,7 +2,6 @@
 
 // Every modal thing a window shows goes through this interface. The program passes QtDialogs,
 // which shows the real Qt dialogs; tests pass scripted answers, so no test ever blocks on a dialog.
-#include <QMessageBox>
 #include <QString>
 #include <QStringList>
 
@@ -13,6 +12,9 @@ class QFont;
 class QWidget;
 
 namespace qwerl {
+
+// What a message box says about its message: the icon it shows.
+enum class MessageKind { Information, Warning, Critical };
 
 struct SaveFileRequest {
     QString title;           // "Save Tape As"
@@ -26,7 +28,7 @@ public:
     virtual ~Dialogs() = default;
     // A message box with one OK button.
     virtual void showMessage(QWidget* parent, const QString& title, const QString& text,
-                             QMessageBox::Icon icon) = 0;
+                             MessageKind kind) = 0;
     // An input prompt; "" when cancelled.
     virtual QString askText(QWidget* parent, const QString& title, const QString& prompt) = 0;
     // The font dialog; nothing when cancelled.
@@ -40,7 +42,7 @@ public:
 class QtDialogs final : public Dialogs {
 public:
     void showMessage(QWidget* parent, const QString& title, const QString& text,
-                     QMessageBox::Icon icon) override;
+                     MessageKind kind) override;
     QString askText(QWidget* parent, const QString& title, const QString& prompt) override;
     std::optional<QFont> chooseFont(QWidget* parent, const QFont& initial) override;
     std::optional<QString> chooseSaveFile(QWidget* parent, const SaveFileRequest& request) override;

@@ -156,7 +156,7 @@ TEST_F(CalculatorWindow, DivisionByZeroShowsTheMessageThroughTheDialogs)
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].title, QStringLiteral("Qwerl"));
     EXPECT_EQ(dialogs.messages[0].text, QStringLiteral("Can't divide by zero"));
-    EXPECT_EQ(dialogs.messages[0].icon, QMessageBox::Warning);
+    EXPECT_EQ(dialogs.messages[0].kind, qwerl::MessageKind::Warning);
     EXPECT_EQ(display(), QStringLiteral("5."));
 }
 

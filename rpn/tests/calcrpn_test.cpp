@@ -390,7 +390,7 @@ TEST_F(CalcrpnTest, ErrorsAreReportedThroughTheDialogSeam)
         ASSERT_EQ(dialogs.messages.size(), 1u);
         EXPECT_EQ(dialogs.messages[0].title, "ERROR");
         EXPECT_EQ(dialogs.messages[0].text, row.message);
-        EXPECT_EQ(dialogs.messages[0].icon, QMessageBox::Warning);
+        EXPECT_EQ(dialogs.messages[0].kind, qwerl::MessageKind::Warning);
         EXPECT_EQ(Readout(), row.readout);
         EXPECT_EQ(FocusName(), "Enter");
     }

@@ -1093,7 +1093,7 @@ TEST_F(FormCalcSave, FailedSaveIsReportedAndChangesNeitherNameNorCaption)
         item("mnu_File_2")->trigger();
         ASSERT_EQ(dialogs.messages.size(), 1u) << path.toStdString();
         EXPECT_EQ(dialogs.messages[0].title, QStringLiteral("Rollsum"));
-        EXPECT_EQ(dialogs.messages[0].icon, QMessageBox::Warning);
+        EXPECT_EQ(dialogs.messages[0].kind, qwerl::MessageKind::Warning);
         EXPECT_TRUE(dialogs.messages[0].text.contains(path)) << dialogs.messages[0].text.toStdString();
         EXPECT_EQ(window().TapeFileName(), good);
         EXPECT_EQ(window().windowTitle(), caption);
