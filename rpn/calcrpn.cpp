@@ -22,6 +22,7 @@
 using qwerl::KeySymbol;
 using qwerl::RpnEngine;
 using qwerl::RpnEvent;
+using qwerl::RpnKey;
 
 namespace {
 
@@ -36,24 +37,24 @@ struct PictureKey {
     const char* name;
     KeySymbol symbol;
     const char* meaning; // accessible name and tool tip
-    int keyCode;
+    RpnKey key;
     int left, top, width, height;
 };
 
 constexpr PictureKey PICTURE_KEYS[] = {
-    {"Devide", KeySymbol::Slash, "Divide", '/', 720, 600, 480, 480},
-    {"Mult", KeySymbol::Asterisk, "Multiply", '*', 1320, 600, 480, 480},
-    {"Minus", KeySymbol::Minus, "Subtract", '-', 1920, 600, 480, 480},
-    {"xby1", KeySymbol::Reciprocal, "Reciprocal", 'X', 2520, 600, 480, 480},
-    {"Pi", KeySymbol::Pi, "Pi", 'P', 3120, 600, 480, 480},
-    {"Plus", KeySymbol::Plus, "Add", '+', 1920, 1200, 480, 480},
-    {"SquareRoot", KeySymbol::Root, "Square root", 'R', 2520, 1200, 480, 480},
-    {"XSquare", KeySymbol::Square, "Square", 'S', 3120, 1200, 480, 480},
-    {"SwapXY", KeySymbol::SwapXY, "Swap X and Y", '=', 1920, 1800, 480, 480},
-    {"Change", KeySymbol::PlusMinus, "Change sign", RpnEngine::KEY_CHANGESIGN, 2520, 1800, 480, 480},
-    {"Down", KeySymbol::DownTriangle, "Roll down", RpnEngine::KEY_ROLLDOWN, 2520, 2400, 480, 480},
-    {"Up", KeySymbol::UpTriangle, "Roll up", RpnEngine::KEY_ROLLUP, 3120, 2400, 480, 480},
-    {"Backspace", KeySymbol::Backspace, "Backspace", RpnEngine::KEY_BACKSPACE, 2520, 3000, 1080, 480},
+    {"Devide", KeySymbol::Slash, "Divide", RpnKey{'/'}, 720, 600, 480, 480},
+    {"Mult", KeySymbol::Asterisk, "Multiply", RpnKey{'*'}, 1320, 600, 480, 480},
+    {"Minus", KeySymbol::Minus, "Subtract", RpnKey{'-'}, 1920, 600, 480, 480},
+    {"xby1", KeySymbol::Reciprocal, "Reciprocal", RpnKey{'X'}, 2520, 600, 480, 480},
+    {"Pi", KeySymbol::Pi, "Pi", RpnKey{'P'}, 3120, 600, 480, 480},
+    {"Plus", KeySymbol::Plus, "Add", RpnKey{'+'}, 1920, 1200, 480, 480},
+    {"SquareRoot", KeySymbol::Root, "Square root", RpnKey{'R'}, 2520, 1200, 480, 480},
+    {"XSquare", KeySymbol::Square, "Square", RpnKey{'S'}, 3120, 1200, 480, 480},
+    {"SwapXY", KeySymbol::SwapXY, "Swap X and Y", RpnKey{'='}, 1920, 1800, 480, 480},
+    {"Change", KeySymbol::PlusMinus, "Change sign", RpnKey::KEY_CHANGESIGN, 2520, 1800, 480, 480},
+    {"Down", KeySymbol::DownTriangle, "Roll down", RpnKey::KEY_ROLLDOWN, 2520, 2400, 480, 480},
+    {"Up", KeySymbol::UpTriangle, "Roll up", RpnKey::KEY_ROLLUP, 3120, 2400, 480, 480},
+    {"Backspace", KeySymbol::Backspace, "Backspace", RpnKey::KEY_BACKSPACE, 2520, 3000, 1080, 480},
 };
 
 struct NumberKey {
@@ -145,7 +146,7 @@ Calcrpn::Calcrpn(qwerl::Dialogs& dialogs, QWidget* parent)
         button->setGeometry(qwerl::TwipsRect(key.left, key.top, key.width, key.height));
         button->setAccessibleName(QString::fromLatin1(key.meaning));
         button->setToolTip(QString::fromLatin1(key.meaning));
-        const int code = key.keyCode;
+        const RpnKey code = key.key;
         connect(button, &QAbstractButton::clicked, this, [this, code] { PressKey(code); });
     }
 
@@ -154,23 +155,23 @@ Calcrpn::Calcrpn(qwerl::Dialogs& dialogs, QWidget* parent)
         QPushButton* button = MakeButton(client, QStringLiteral("Number_%1").arg(digit), QString::number(digit),
                                          qwerl::TwipsRect(key.left, key.top, key.width, key.height),
                                          Qt::ClickFocus);
-        connect(button, &QPushButton::clicked, this, [this, digit] { PressKey('0' + digit); });
+        connect(button, &QPushButton::clicked, this, [this, digit] { PressKey(RpnKey{'0' + digit}); });
     }
 
     QPushButton* decimal =
         MakeButton(client, QStringLiteral("Decimal"), QStringLiteral("."), qwerl::TwipsRect(1320, 3000, 480, 480), Qt::ClickFocus);
     decimal->setAccessibleName(QStringLiteral("Decimal point"));
-    connect(decimal, &QPushButton::clicked, this, [this] { PressKey('.'); });
+    connect(decimal, &QPushButton::clicked, this, [this] { PressKey(RpnKey{'.'}); });
 
     m_lastX = MakeButton(client, QStringLiteral("LastX"), QStringLiteral("L"), qwerl::TwipsRect(3120, 1800, 495, 495), Qt::StrongFocus);
     m_lastX->setAccessibleName(QStringLiteral("Last X"));
     m_lastX->setToolTip(QStringLiteral("Last X"));
-    connect(m_lastX, &QPushButton::clicked, this, [this] { PressKey('L'); });
+    connect(m_lastX, &QPushButton::clicked, this, [this] { PressKey(RpnKey{'L'}); });
 
     m_enter = MakeButton(client, QStringLiteral("Enter"), QStringLiteral("Enter"), qwerl::TwipsRect(1920, 2400, 495, 1095), Qt::StrongFocus);
     // Drawn as the default button; the Enter key itself is handled on its release below.
     m_enter->setDefault(true);
-    connect(m_enter, &QPushButton::clicked, this, [this] { PressKey(RpnEngine::KEY_ENTER); });
+    connect(m_enter, &QPushButton::clicked, this, [this] { PressKey(RpnKey::KEY_ENTER); });
     setTabOrder(m_lastX, m_enter);
 
     QAction* menuexit = menuBar()->addAction(QStringLiteral("Exit"));
@@ -190,9 +191,9 @@ Calcrpn::Calcrpn(qwerl::Dialogs& dialogs, QWidget* parent)
     m_lastX->setFocus();
 }
 
-void Calcrpn::PressKey(int keyCode)
+void Calcrpn::PressKey(RpnKey key)
 {
-    switch (m_engine.PressKey(keyCode)) {
+    switch (m_engine.PressKey(key)) {
     case RpnEvent::DivideByZero:
         m_dialogs.showMessage(this, QStringLiteral("ERROR"), QStringLiteral("Attempted Devide by zero."), qwerl::MessageKind::Warning);
         break;
@@ -224,13 +225,13 @@ void Calcrpn::Form_KeyPress(const QKeyEvent& event)
         return;
     }
     if (event.key() == Qt::Key_Backspace) {
-        PressKey(RpnEngine::KEY_BACKSPACE);
+        PressKey(RpnKey::KEY_BACKSPACE);
         return;
     }
     const QString text = event.text();
     if (text.size() != 1)
         return;
-    if (const std::optional<int> code = RpnEngine::KeyForCharacter(text.front().unicode()))
+    if (const std::optional<RpnKey> code = RpnEngine::KeyForCharacter(text.front().unicode()))
         PressKey(*code);
 }
 
@@ -239,13 +240,13 @@ void Calcrpn::Form_KeyUp(const QKeyEvent& event)
     switch (event.key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        PressKey(RpnEngine::KEY_ENTER);
+        PressKey(RpnKey::KEY_ENTER);
         break;
     case Qt::Key_PageUp:
-        PressKey(RpnEngine::KEY_ROLLUP);
+        PressKey(RpnKey::KEY_ROLLUP);
         break;
     case Qt::Key_PageDown:
-        PressKey(RpnEngine::KEY_ROLLDOWN);
+        PressKey(RpnKey::KEY_ROLLDOWN);
         break;
     default:
         break;

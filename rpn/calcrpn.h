@@ -39,7 +39,7 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    void PressKey(int keyCode);
+    void PressKey(qwerl::RpnKey key);
     void UpdateReadout();
     void FixDec_Click();
     void Form_KeyPress(const QKeyEvent& event);
