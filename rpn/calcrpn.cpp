@@ -93,10 +93,6 @@ QString Text(std::string_view text)
 
 } // namespace
 
-} // namespace qwerl
-
-using namespace qwerl;
-
 Calcrpn::Calcrpn(Dialogs& dialogs, QWidget* parent)
     : QMainWindow(parent)
     , m_dialogs(dialogs)
@@ -273,3 +269,5 @@ void Calcrpn::changeEvent(QEvent* event)
         m_keysDown.clear();
     QMainWindow::changeEvent(event);
 }
+
+} // namespace qwerl
