@@ -9,7 +9,6 @@
 #include <QWidget>
 
 class About;
-class Calcrpn;
 class Calculator;
 class QGroupBox;
 class QLabel;
@@ -17,6 +16,7 @@ class QPlainTextEdit;
 class QPushButton;
 
 namespace qwerl {
+class Calcrpn;
 class Dialogs;
 class FormCalc;
 }
@@ -67,7 +67,7 @@ private:
     QPointer<About> m_about;
     // The calculators delete themselves when their own exit command closes them.
     QPointer<qwerl::FormCalc> m_formCalc;
-    QPointer<Calcrpn> m_calcrpn;
+    QPointer<qwerl::Calcrpn> m_calcrpn;
     QPointer<Calculator> m_calculator;
 
     QGroupBox* m_demo = nullptr;
