@@ -12,7 +12,7 @@ cmake_args=(-DQWERL_WERROR="${QWERL_WERROR:-OFF}")
 ctest_args=()
 for arg in "$@"; do
     case "$arg" in
-        --sanitize) build=build-asan
+        --sanitize) build="build-asan"
                     cmake_args+=(-DQWERL_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug)
                     ctest_args+=(-LE e2e) ;;
         *) ctest_args+=("$arg") ;;

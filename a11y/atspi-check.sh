@@ -56,6 +56,7 @@ WORK=$QWERL_A11Y_SESSION
 touch "$WORK/inside"
 XVFB_PID=
 QWERL_PID=
+# shellcheck disable=SC2317 # run by the EXIT trap
 cleanup() {
     # Only the processes this run started, by their ids.
     [ -n "$QWERL_PID" ] && kill "$QWERL_PID" 2>/dev/null
@@ -84,7 +85,8 @@ if ! wait_for 5 test -s "$WORK/display"; then
     sed 's/^/    /' "$WORK/xvfb.log"
     exit 77
 fi
-export DISPLAY=:$(head -n1 "$WORK/display")
+DISPLAY=:$(head -n1 "$WORK/display")
+export DISPLAY
 
 # Qt joins the accessibility bus only once it is there, so it is started first.
 if ! dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress \
@@ -103,6 +105,7 @@ QWERL_PID=$!
 find_window() {
     xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1
 }
+# shellcheck disable=SC2317 # run through wait_for
 window_shown() {
     [ -n "$(find_window "$1")" ]
 }

@@ -1,8 +1,10 @@
+# shellcheck shell=bash
 # Helpers for the real-window scenarios, sourced by run-e2e.sh. Everything here acts as a person
 # would (keys, clicks, right-button drags) or reads what anyone outside the program can see.
 #
-# Positions in the layouts are twips inside a window's client area; on the screen they are pixels
-# at 15 twips each. A window's Left/Top is the corner of its outer frame.
+# The places of the controls come from a11y_geometry_dump (load_geometry): pixels inside a window's
+# client area, added to the client area's corner on the screen. Window positions the program keeps
+# are twips, 15 to a pixel. A window's Left/Top is the corner of its outer frame.
 
 QWERL_PIDS=()
 QWERL_PID=
@@ -97,6 +99,7 @@ qwerl_stop_all() {
 # find_window TITLE: the id of the visible window with exactly this title, if there is one.
 find_window() {
     local pattern
+    # shellcheck disable=SC2016 # the sed expression escapes a literal "$"
     pattern="^$(printf '%s' "$1" | sed 's/[][\.*^$()+?{}|]/\\&/g')\$"
     xdotool search --onlyvisible --name "$pattern" 2>/dev/null | head -n1
 }
@@ -170,15 +173,73 @@ stacking_order() {
         while read -r w; do [ -n "$w" ] && printf '%d\n' "$w"; done
 }
 
-# ---- mouse and keyboard --------------------------------------------------------------------------
+# ---- control places ------------------------------------------------------------------------------
 
-# control_point WID LEFT TOP WIDTH HEIGHT: the screen point at the centre of a control of the
-# layout (twips inside the client area).
-control_point() {
-    local x y w h
-    read -r x y w h < <(client_rect "$1")
-    echo $((x + $(twips_to_px $(($2 + $4 / 2))))) $((y + $(twips_to_px $(($3 + $5 / 2)))))
+# load_geometry DUMP_PROGRAM: the geometry of every window of the suite and of its controls, as
+# a11y_geometry_dump prints it (made offscreen, read by the functions below).
+GEOMETRY=
+load_geometry() {
+    GEOMETRY=$E2E_TMP/geometry.tsv
+    QT_QPA_PLATFORM=offscreen "$1" >"$GEOMETRY" \
+        2>"$E2E_TMP/geometry.log" || fail "$1 failed: $(cat "$E2E_TMP/geometry.log")"
 }
+
+# dump_window WINDOW: "width height" of the window's client area (WINDOW: the dump's name,
+# qwerl1, about, FormCalc, FormOptions, Calcrpn or Calculator).
+dump_window() {
+    awk -F'\t' -v window="$1" '$1 == "window" && $2 == window {print $3, $4; found = 1; exit}
+        END {exit found ? 0 : 1}' "$GEOMETRY"
+}
+
+# dump_control WINDOW CONTROL: "x y width height" of the control inside the client area. CONTROL
+# is its path in the dump or the end of that path ("Command1", "ButtonPanel/TCButton_14").
+dump_control() {
+    awk -F'\t' -v window="$1" -v control="$2" '
+        $1 == "window" {current = $2; next}
+        $1 == "control" && current == window {
+            tail = substr($2, length($2) - length(control))
+            if ($2 == control || tail == "/" control) {print $3, $4, $5, $6; found = 1; exit}
+        }
+        END {exit found ? 0 : 1}' "$GEOMETRY"
+}
+
+# client_place WID WINDOW CONTROL: "x y width height" of the control inside the real window's client
+# area. A menu bar of another height than offscreen moves what is below it; the controls keep their
+# distance to the window's bottom edge.
+client_place() {
+    local place size x y w h dumped_h client_h
+    place=$(dump_control "$2" "$3") || { echo "no control $3 in the geometry of $2" >&2; return 1; }
+    size=$(dump_window "$2") || { echo "no window $2 in the geometry" >&2; return 1; }
+    read -r x y w h <<<"$place"
+    read -r _ dumped_h <<<"$size"
+    read -r _ _ _ client_h < <(client_rect "$1")
+    [ "$y" -gt 0 ] && y=$((y + client_h - dumped_h))
+    echo "$x" "$y" "$w" "$h"
+}
+
+# controls_extent WINDOW CONTROL...: "right bottom" of the controls together, in the client area.
+controls_extent() {
+    local window=$1 control place x y w h right=0 bottom=0
+    shift
+    for control in "$@"; do
+        place=$(dump_control "$window" "$control") || fail "no control $control in the geometry of $window"
+        read -r x y w h <<<"$place"
+        [ $((x + w)) -gt $right ] && right=$((x + w))
+        [ $((y + h)) -gt $bottom ] && bottom=$((y + h))
+    done
+    echo "$right" "$bottom"
+}
+
+# control_point WID WINDOW CONTROL: the screen point at the centre of the control.
+control_point() {
+    local place x y cx cy w h
+    place=$(client_place "$@") || fail "cannot place $3 in $2"
+    read -r x y w h <<<"$place"
+    read -r cx cy _ _ < <(client_rect "$1")
+    echo $((cx + x + w / 2)) $((cy + y + h / 2))
+}
+
+# ---- mouse and keyboard --------------------------------------------------------------------------
 
 # pointer_to X Y: moves the pointer there. (xdotool's --sync waits for a motion that never comes
 # when the pointer is already in place.)
@@ -190,10 +251,11 @@ pointer_to() {
     fi
 }
 
-# click WID LEFT TOP WIDTH HEIGHT: a left click at the centre of that control.
+# click WID WINDOW CONTROL: a left click at the centre of that control.
 click() {
-    local px py
-    read -r px py < <(control_point "$@")
+    local point px py
+    point=$(control_point "$@") || exit 1
+    read -r px py <<<"$point"
     pointer_to "$px" "$py"
     xdotool click 1
 }
@@ -270,13 +332,13 @@ settings_is() {
 
 # ---- pixels ---------------------------------------------------------------------------------------
 
-# region_digest WID LEFT TOP WIDTH HEIGHT [AREA_TOP_PX]: a digest of the pixels of a control
-# (twips inside the area that starts AREA_TOP_PX below the client's top, 0 by default). Equal
-# digests mean the control shows the same picture.
+# region_digest WID WINDOW CONTROL: a digest of the pixels of a control. Equal digests mean the
+# control shows the same picture.
 region_digest() {
-    local top=${6:-0}
-    xwd -silent -id "$1" | /usr/bin/python3 "$E2E_DIR/xwdregion.py" \
-        "$(twips_to_px "$2")" $((top + $(twips_to_px "$3"))) "$(twips_to_px "$4")" "$(twips_to_px "$5")"
+    local place x y w h
+    place=$(client_place "$@") || return 1
+    read -r x y w h <<<"$place"
+    xwd -silent -id "$1" | /usr/bin/python3 "$E2E_DIR/xwdregion.py" "$x" "$y" "$w" "$h"
 }
 
 settings_has() {
@@ -308,7 +370,7 @@ menu() {
 # open_tape: "Tape" clicked on the launcher; sets TAPE to the tape window, framed and active.
 open_tape() {
     activate "$LAUNCHER"
-    click "$LAUNCHER" 2220 2700 915 375
+    click "$LAUNCHER" qwerl1 Command4    # Tape
     TAPE=$(window_id "Tape Calculator") || fail "\"Tape\" did not open the tape window"
     wait_for "the tape window to be managed" 5 has_frame "$TAPE"
     activate "$TAPE"

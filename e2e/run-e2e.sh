@@ -1,25 +1,32 @@
 #!/bin/bash
 # Runs one real-window scenario against the real program:
-#   run-e2e.sh QWERL_BINARY SCENARIO_NAME
+#   run-e2e.sh QWERL_BINARY SCENARIO_NAME [GEOMETRY_DUMP]
 # The scenario (scenarios/NAME.sh) drives the program only from outside (xdotool keys and clicks,
 # right-button drags) and reads only what is visible from outside (clipboard, files, window titles
 # and geometry). Without a display of our own we start Xvfb (1280 x 1024) and openbox, so window
-# frames, activation and stacking behave as on a desktop.
+# frames, activation and stacking behave as on a desktop. The scenarios find the controls where
+# GEOMETRY_DUMP (a11y_geometry_dump, by default the one in the program's build folder) says the
+# windows put them.
 #
 # Exit status: 0 passed, 1 failed, 77 skipped (only when Xvfb cannot be started).
 set -u
 
-if [ $# -ne 2 ]; then
-    echo "usage: $0 QWERL_BINARY SCENARIO_NAME" >&2
+if [ $# -lt 2 ] || [ $# -gt 3 ]; then
+    echo "usage: $0 QWERL_BINARY SCENARIO_NAME [GEOMETRY_DUMP]" >&2
     exit 2
 fi
 QWERL=$1
 SCENARIO=$2
+GEOMETRY_DUMP=${3:-$(dirname "$1")/a11y/a11y_geometry_dump}
 E2E_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 SCENARIO_FILE=$E2E_DIR/scenarios/$SCENARIO.sh
 
 if [ ! -x "$QWERL" ]; then
     echo "FAIL: the program $QWERL is not built" >&2
+    exit 1
+fi
+if [ ! -x "$GEOMETRY_DUMP" ]; then
+    echo "FAIL: the geometry dump $GEOMETRY_DUMP is not built" >&2
     exit 1
 fi
 if [ ! -f "$SCENARIO_FILE" ]; then
@@ -38,6 +45,7 @@ XVFB_PID=
 WM_PID=
 export E2E_TMP
 
+# shellcheck disable=SC2317 # run by the EXIT trap
 cleanup() {
     # Only the processes this run started, by their ids.
     qwerl_stop_all
@@ -49,7 +57,7 @@ cleanup() {
     rm -rf "$E2E_TMP"
 }
 
-# shellcheck source=lib.sh
+# shellcheck source=SCRIPTDIR/lib.sh
 source "$E2E_DIR/lib.sh"
 trap cleanup EXIT
 
@@ -104,6 +112,7 @@ chmod 700 "$XDG_RUNTIME_DIR"
 SETTINGS=$XDG_CONFIG_HOME/qwerl/ROLLSUM.INI
 export QWERL SETTINGS
 
+load_geometry "$GEOMETRY_DUMP"
 echo "scenario $SCENARIO on display $DISPLAY"
 # shellcheck source=/dev/null
 source "$SCENARIO_FILE"

@@ -1,14 +1,17 @@
 #!/bin/bash
 # Opens every window of the suite under a private Xvfb (1280 x 1024, openbox) and saves a PNG of
 # each into docs/screenshots/:
-#   scripts/screenshots.sh [QWERL_BINARY]      (default: build/qwerl)
+#   scripts/screenshots.sh [QWERL_BINARY [GEOMETRY_DUMP]]
+# (default: build/qwerl, and a11y/a11y_geometry_dump beside it for the places of the controls)
 set -u
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 QWERL=${1:-$ROOT/build/qwerl}
+GEOMETRY_DUMP=${2:-$(dirname "$QWERL")/a11y/a11y_geometry_dump}
 OUT=$ROOT/docs/screenshots
 E2E_DIR=$ROOT/e2e
 
 [ -x "$QWERL" ] || { echo "build the program first: $QWERL is missing" >&2; exit 1; }
+[ -x "$GEOMETRY_DUMP" ] || { echo "build the tests first: $GEOMETRY_DUMP is missing" >&2; exit 1; }
 missing=()
 for tool in Xvfb:xvfb openbox:openbox xdotool:xdotool xclip:xclip xwininfo:x11-utils xprop:x11-utils xwd:x11-apps; do
     command -v "${tool%%:*}" >/dev/null || missing+=("${tool#*:}")
@@ -19,10 +22,11 @@ fi
 
 E2E_TMP=$(mktemp -d /tmp/qwerl-shots.XXXXXX)
 export E2E_TMP E2E_DIR QWERL
-# shellcheck source=../e2e/lib.sh
+# shellcheck source=SCRIPTDIR/../e2e/lib.sh
 source "$E2E_DIR/lib.sh"
 XVFB_PID=
 WM_PID=
+# shellcheck disable=SC2317 # run by the EXIT trap
 cleanup() {
     qwerl_stop_all
     [ -n "$WM_PID" ] && kill "$WM_PID" 2>/dev/null
@@ -43,6 +47,7 @@ wait_for "openbox" 5 wm_running || fail "openbox did not start"
 export QT_QPA_PLATFORM=xcb XDG_CONFIG_HOME=$E2E_TMP/config XDG_RUNTIME_DIR=$E2E_TMP/runtime
 mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR" "$OUT"
 chmod 700 "$XDG_RUNTIME_DIR"
+load_geometry "$GEOMETRY_DUMP"
 
 # shot NAME WINDOW: the window with its frame.
 shot() {
@@ -57,9 +62,9 @@ qwerl_start
 ABOUT=$(window_id "About") || fail "no about box"
 shot about "$ABOUT"
 shot launcher "$LAUNCHER"
-click "$ABOUT" 1260 2400 1815 495
+click "$ABOUT" about Command1    # Ok - fine!
 
-click "$LAUNCHER" 2220 2700 915 375
+click "$LAUNCHER" qwerl1 Command4    # Tape
 TAPE=$(window_id "Tape Calculator") || fail "no tape window"
 activate "$TAPE"
 type_text "1234.5+67="
@@ -85,7 +90,7 @@ fi
 menu f x
 
 activate "$LAUNCHER"
-click "$LAUNCHER" 1080 2700 915 375
+click "$LAUNCHER" qwerl1 Command2    # Rpn
 RPN=$(window_id "RPN Calculator") || fail "no RPN window"
 activate "$RPN"
 type_text "1234.5"
@@ -97,15 +102,11 @@ xdotool click 1
 wait_for "the RPN window to close" 5 window_gone "RPN Calculator" || xdotool windowminimize "$RPN"
 
 activate "$LAUNCHER"
-click "$LAUNCHER" 3720 2700 1275 375
+click "$LAUNCHER" qwerl1 Command3    # Drag n Drop
 CALC=$(window_id "Drag and Drop Calculator") || fail "no drag-and-drop calculator"
 shot launcher-with-dragcalc "$LAUNCHER"
 shot dragcalc "$CALC"
-read -r _ _ _ ch < <(client_rect "$CALC")
-top=$((ch - $(twips_to_px 3390)))
-read -r cx cy _ _ < <(client_rect "$CALC")
-pointer_to $((cx + $(twips_to_px $((4860 + 277))))) $((cy + top + $(twips_to_px 97)))
-xdotool click 1
+click "$CALC" Calculator Command1    # Trace
 shot dragcalc-trace "$CALC"
 activate "$CALC"
 menu f Down

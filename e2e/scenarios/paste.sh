@@ -1,13 +1,14 @@
+# shellcheck shell=bash
 # Paste options through the real options dialog: "Add after each Line" and a tape length typed
 # with a letter in it are saved on OK (Enter); Esc and the window manager's close box leave the
 # settings alone; a pasted column of numbers is then added up line by line; a shorter tape length
 # cuts the tape at once.
 #
-# The dialog's controls, in twips inside its client area (frames nested in frames).
-WHERE_LINE=(360 1440 2295 375)       # OptionWhere_2, "Add after each &Line"
-WHERE_NUMBER=(360 1080 2295 375)     # OptionWhere_1
-WHAT_MINUS=(3240 1200 495 360)       # OptionWhat_1, "-"
-TAPELEN_BOX=(240 2400 1095 285)      # TextTapeLen
+# The dialog's controls:
+WHERE_LINE=(FormOptions OptionWhere_2)      # "Add after each &Line"
+WHERE_NUMBER=(FormOptions OptionWhere_1)
+WHAT_MINUS=(FormOptions OptionWhat_1)       # "-"
+TAPELEN_BOX=(FormOptions TextTapeLen)
 
 qwerl_start
 open_tape
@@ -23,7 +24,8 @@ read -r ox oy _ _ < <(frame_rect "$OPTIONS")
 expect_near "options dialog Left (px), default 240 twips" "$ox" "$(twips_to_px 240)" 1
 expect_near "options dialog Top (px), default 240 twips" "$oy" "$(twips_to_px 240)" 1
 read -r _ _ cw ch < <(client_rect "$OPTIONS")
-if [ "$cw" -lt "$(twips_to_px 4455)" ] || [ "$ch" -lt "$(twips_to_px 3375)" ]; then
+read -r need_w need_h < <(controls_extent FormOptions FramePaste FrameTapeLen ButtonOk ButtonCancel)
+if [ "$cw" -lt "$need_w" ] || [ "$ch" -lt "$need_h" ]; then
     fail "the options dialog's client area ${cw}x${ch} cuts off its controls"
 fi
 

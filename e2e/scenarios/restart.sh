@@ -1,19 +1,22 @@
+# shellcheck shell=bash
 # Settings kept across a restart: the tape hidden, Fixed - 2 decimals, and the window positions
 # written when the tape window closes (File > Exit); the next run opens the narrow window, shows
 # two decimals and puts the options dialog where it was left.
-TAPE_PANEL_LEFT=3405    # the keypad half; the tape half starts here
+# The keypad half, and beside it the tape half.
+read -r _ _ keypad_width _ < <(dump_control FormCalc ButtonPanel)
+read -r tape_left _ tape_width _ < <(dump_control FormCalc TapePanel)
 
 client_width() {
     client_rect "$1" | cut -d' ' -f3
 }
 narrow() {
-    [ "$(client_width "$TAPE")" -eq "$(twips_to_px $TAPE_PANEL_LEFT)" ]
+    [ "$(client_width "$TAPE")" -eq "$keypad_width" ]
 }
 
 qwerl_start
 open_tape
 wide_width=$(client_width "$TAPE")
-expect_eq "client width with the tape (keypad and tape halves)" "$wide_width" "$(twips_to_px $((TAPE_PANEL_LEFT + 4215)))"
+expect_eq "client width with the tape (keypad and tape halves)" "$wide_width" $((tape_left + tape_width))
 
 menu v t
 wait_for "the window to narrow" 5 narrow || fail "View > Tape Visible left the window $(client_width "$TAPE") wide"
@@ -46,7 +49,7 @@ expect_eq "Options Left" "$(settings_value Position "Options Left")" $((ox * 15)
 expect_eq "Options Top" "$(settings_value Position "Options Top")" $((oy * 15))
 
 activate "$LAUNCHER"
-click "$LAUNCHER" 5340 2700 1215 435    # Done
+click "$LAUNCHER" qwerl1 Command1    # Done
 qwerl_wait_exit 5 || fail "\"Done\" did not end the program"
 
 # The next run.

@@ -1,16 +1,14 @@
+# shellcheck shell=bash
 # The RPN calculator: "Rpn" opens it on the launcher's corner and moves it back there when pressed
 # again; it computes from the keyboard; "Exit" discards it; Escape ends the whole program and
 # writes no settings.
 #
 # The window has no clipboard, so its result is read as pixels: a computed result must show
 # exactly the picture of the same number typed in (9 typed, then 15 Enter 6 - gives the picture of
-# 9; 15 typed, then 12 Enter 3 + gives the picture of 15). The controls sit below the menu bar in
-# an area this many twips high:
-RPN_AREA_HEIGHT=3615
-READOUT=(120 120 3495 375)
+# 9; 15 typed, then 12 Enter 3 + gives the picture of 15).
 
 qwerl_start
-click "$LAUNCHER" 1080 2700 915 375
+click "$LAUNCHER" qwerl1 Command2    # Rpn
 RPN=$(window_id "RPN Calculator") || fail "\"Rpn\" did not open \"RPN Calculator\""
 wait_for "the RPN window to be managed" 5 has_frame "$RPN"
 
@@ -24,9 +22,7 @@ wait_for "the RPN window on the launcher's corner" 5 at_launcher_corner ||
     fail "RPN window at $(frame_rect "$RPN"), launcher at $(frame_rect "$LAUNCHER")"
 note "the RPN window's frame corner is the launcher's: $(frame_rect "$RPN" | cut -d' ' -f1,2)"
 
-read -r _ _ _ client_h < <(client_rect "$RPN")
-area_top=$((client_h - $(twips_to_px $RPN_AREA_HEIGHT)))
-readout() { region_digest "$RPN" "${READOUT[@]}" "$area_top"; }
+readout() { region_digest "$RPN" Calcrpn Readout; }
 
 # settled_readout OTHER: the readout's digest once it has stopped changing and differs from OTHER.
 settled_readout() {
@@ -68,7 +64,7 @@ away() { ! at_launcher_corner; }
 xdotool windowmove "$RPN" 700 600
 wait_for "the RPN window to move away" 5 away || fail "the RPN window cannot be moved"
 activate "$LAUNCHER"
-click "$LAUNCHER" 1080 2700 915 375
+click "$LAUNCHER" qwerl1 Command2    # Rpn
 wait_for "the RPN window back on the launcher's corner" 5 at_launcher_corner ||
     fail "pressing \"Rpn\" again left the window at $(frame_rect "$RPN")"
 expect_eq "the same RPN window" "$(find_window "RPN Calculator")" "$RPN"
@@ -76,12 +72,13 @@ expect_eq "its readout kept" "$(readout)" "$fifteen"
 
 # "Exit", the menu bar's only item, unloads the window: the next one starts from "0" again.
 read -r rx ry _ _ < <(client_rect "$RPN")
+read -r _ area_top _ _ < <(client_place "$RPN" Calcrpn client)
 pointer_to $((rx + 12)) $((ry + area_top / 2))
 xdotool click 1
 wait_for "the RPN window to close" 5 window_gone "RPN Calculator" || fail "Exit did not close the RPN window"
 qwerl_running || fail "Exit ended the program"
 activate "$LAUNCHER"
-click "$LAUNCHER" 1080 2700 915 375
+click "$LAUNCHER" qwerl1 Command2    # Rpn
 RPN=$(window_id "RPN Calculator") || fail "\"Rpn\" did not open the RPN window again"
 wait_for "the new RPN window on the launcher's corner" 5 at_launcher_corner ||
     fail "the new RPN window is at $(frame_rect "$RPN")"

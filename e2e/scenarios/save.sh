@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Saving the tape through the real Save As dialog: a typed path is written with the tape text and
 # named in the caption; Save tape then rewrites that file without asking; a name typed without an
 # extension gets ".TAP".

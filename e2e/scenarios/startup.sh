@@ -1,10 +1,11 @@
+# shellcheck shell=bash
 # Start-up: the about box at 200, 200 twips, the launcher centred, active and in front of it;
 # "Ok - fine!" closes only the about box; "Done" ends the program and writes no settings.
 qwerl_start
 ABOUT=$(window_id "About") || fail "the about box did not appear"
 wait_for "the about box to be managed" 5 has_frame "$ABOUT"
 
-read -r ax ay aw ah < <(frame_rect "$ABOUT")
+read -r ax ay _ _ < <(frame_rect "$ABOUT")
 expect_near "about box Left (px)" "$ax" "$(twips_to_px 200)" 1
 expect_near "about box Top (px)" "$ay" "$(twips_to_px 200)" 1
 
@@ -29,13 +30,13 @@ order=$(stacking_order | grep -n -x -e "$LAUNCHER" -e "$ABOUT" | cut -d: -f2 | t
 expect_eq "stacking, bottom first" "$order" "$ABOUT $LAUNCHER "
 
 # "Ok - fine!" closes the about box and nothing else.
-click "$ABOUT" 1260 2400 1815 495
+click "$ABOUT" about Command1    # Ok - fine!
 wait_for "the about box to close" 5 window_gone "About" || fail "\"Ok - fine!\" did not close the about box"
 window_shown "Qwerl Demo" || fail "the launcher went away with the about box"
 note "\"Ok - fine!\" closed the about box; the launcher stays"
 
 # "Done" ends the program at once.
-click "$LAUNCHER" 5340 2700 1215 435
+click "$LAUNCHER" qwerl1 Command1    # Done
 qwerl_wait_exit 5 || fail "\"Done\" did not end the program"
 expect_eq "exit status after Done" "$QWERL_STATUS" 0
 [ ! -e "$SETTINGS" ] || fail "a settings file was written: $(cat "$SETTINGS")"

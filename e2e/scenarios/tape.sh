@@ -1,12 +1,11 @@
+# shellcheck shell=bash
 # The tape calculator: "Tape" opens it at the top of the screen on the launcher's left edge and
 # explains itself in the launcher's text box; a calculation typed on the keyboard comes back through
 # Copy Result (Ctrl+R) and Copy (Ctrl+C); Fixed - 2 decimals reformats the display and is saved at
 # once; "Tape" pressed again brings the same window back to its place; "Done" ends the program
 # without writing the window positions.
-TEXT1=(2820 360 3795 1995)
-
 qwerl_start
-click "$LAUNCHER" 2220 2700 915 375
+click "$LAUNCHER" qwerl1 Command4    # Tape
 TAPE=$(window_id "Tape Calculator") || fail "\"Tape\" did not open \"Tape Calculator\""
 wait_for "the tape window to be managed" 5 has_frame "$TAPE"
 
@@ -20,7 +19,7 @@ wait_for "the tape window at the top, on the launcher's left edge" 5 at_top_left
     fail "tape window frame at $(frame_rect "$TAPE"), launcher frame at $(frame_rect "$LAUNCHER")"
 note "tape window frame $(frame_rect "$TAPE"), launcher frame $(frame_rect "$LAUNCHER")"
 
-click "$LAUNCHER" "${TEXT1[@]}"
+click "$LAUNCHER" qwerl1 Text1
 press_keys ctrl+a ctrl+c
 wait_for "the launcher's text on the clipboard" 5 clipboard_is "Tape and RPN Calculator are provided as a bonus addon." ||
     fail "launcher text after \"Tape\": [$(clipboard)]"
@@ -52,7 +51,7 @@ away() { ! at_top_left_of_launcher; }
 xdotool windowmove "$TAPE" 300 500
 wait_for "the tape window to move away" 5 away || fail "the tape window cannot be moved"
 activate "$LAUNCHER"
-click "$LAUNCHER" 2220 2700 915 375
+click "$LAUNCHER" qwerl1 Command4    # Tape
 wait_for "the tape window back in its place" 5 at_top_left_of_launcher ||
     fail "pressing \"Tape\" again left the tape window at $(frame_rect "$TAPE")"
 expect_eq "the same tape window" "$(find_window "Tape Calculator")" "$TAPE"
@@ -64,7 +63,7 @@ note "pressed again: back in place, Copy Result still [15.00]"
 
 # "Done" ends the program at once: the tape window does not write its positions.
 activate "$LAUNCHER"
-click "$LAUNCHER" 5340 2700 1215 435
+click "$LAUNCHER" qwerl1 Command1    # Done
 qwerl_wait_exit 5 || fail "\"Done\" did not end the program"
 if settings_has Position "Main Left"; then
     fail "\"Done\" wrote the window positions: $(cat "$SETTINGS")"

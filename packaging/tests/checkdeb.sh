@@ -17,6 +17,7 @@ work=$(mktemp -d)
 xvfb_pid=
 app_pid=
 installed=
+# shellcheck disable=SC2317 # run by the EXIT trap
 cleanup() {
     [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null && wait "$app_pid" 2>/dev/null
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
@@ -35,7 +36,7 @@ apt=(apt-get -y -qq -o DPkg::Lock::Timeout=120)
 "$cpack" --config "$build/CPackConfig.cmake" -B "$work/deb" >"$work/cpack.log" 2>&1 ||
     { cat "$work/cpack.log"; fail "cpack could not build the package"; }
 debs=("$work"/deb/qwerl_*.deb)
-[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "cpack made no qwerl_*.deb: ${debs[*]}"
+{ [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ]; } || fail "cpack made no qwerl_*.deb: ${debs[*]}"
 echo "Built ${debs[0]##*/}"
 
 installed=yes

@@ -42,11 +42,11 @@ done
 [ -x "$prefix/bin/qwerl" ] || fail "bin/qwerl is not executable"
 
 program=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$prefix/$desktop")
-[ -n "$program" ] && [ -x "$prefix/bin/$program" ] || fail "the desktop entry starts '$program', which is not in bin/"
+{ [ -n "$program" ] && [ -x "$prefix/bin/$program" ]; } || fail "the desktop entry starts '$program', which is not in bin/"
 icon=$(sed -n 's/^Icon=//p' "$prefix/$desktop")
-[ -n "$icon" ] && [ -f "$prefix/$icons/scalable/apps/$icon.svg" ] || fail "the desktop entry names the icon '$icon', which is not installed"
+{ [ -n "$icon" ] && [ -f "$prefix/$icons/scalable/apps/$icon.svg" ]; } || fail "the desktop entry names the icon '$icon', which is not installed"
 launchable=$(sed -n 's:.*<launchable type="desktop-id">\(.*\)</launchable>.*:\1:p' "$prefix/$metainfo")
-[ -n "$launchable" ] && [ -f "$prefix/share/applications/$launchable" ] || fail "the metainfo launches '$launchable', which is not installed"
+{ [ -n "$launchable" ] && [ -f "$prefix/share/applications/$launchable" ]; } || fail "the metainfo launches '$launchable', which is not installed"
 
 # A PNG's width and height are the big-endian words at bytes 16 and 20, after the signature.
 for size in "${sizes[@]}"; do
@@ -54,7 +54,7 @@ for size in "${sizes[@]}"; do
     read -r signature < <(od -An -c -j1 -N3 "$png" | tr -d ' ')
     read -r width height < <(od -An -tu1 -j16 -N8 "$png" |
         awk '{ print $1 * 16777216 + $2 * 65536 + $3 * 256 + $4, $5 * 16777216 + $6 * 65536 + $7 * 256 + $8 }')
-    [ "$signature" = PNG ] && [ "$width" = "$size" ] && [ "$height" = "$size" ] ||
+    { [ "$signature" = PNG ] && [ "$width" = "$size" ] && [ "$height" = "$size" ]; } ||
         fail "${size}x${size}/apps/$app_id.png is ${width}x${height} ($signature)"
 done
 
