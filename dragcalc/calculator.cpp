@@ -18,6 +18,7 @@
 #include <QSignalBlocker>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -27,11 +28,26 @@ const QColor FrameGrey(192, 192, 192);
 const QColor MemoryGrey(224, 224, 224);
 const QColor Skin(255, 219, 172);
 
+// The note's prompt, asked with the calculator's title.
+const QString NotePrompt = QStringLiteral("Enter Note: ");
+
 // The memory list is shorter while the trace list shows below it.
 constexpr int MemoryHeightWithTrace = 810;
 constexpr int MemoryHeightAlone = 2000;
 
 QString Caption(const char* text) { return QString::fromLatin1(text); }
+
+QString Text(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+// The dialogs' message kind that shows the engine's message icon.
+qwerl::MessageKind MessageKindOf(qwerl::DragMessageKind kind)
+{
+    switch (kind) {
+    case qwerl::DragMessageKind::Exclamation:
+        return qwerl::MessageKind::Warning;
+    }
+    return qwerl::MessageKind::Warning;
+}
 
 // The caption as a screen reader should say it: without the mnemonic's "&".
 QString Spoken(const QString& caption)
@@ -128,39 +144,6 @@ void ShowList(QListWidget* list, const std::vector<std::string>& entries, int se
 
 } // namespace
 
-// The engine's clipboard, message box and prompt, as the program's own Qt services.
-class Calculator::Services final : public qwerl::DragClipboard,
-                                   public qwerl::DragMessageSink,
-                                   public qwerl::DragInputPrompt {
-public:
-    Services(qwerl::Dialogs& dialogs, QWidget* window) : m_dialogs(dialogs), m_window(window) {}
-
-    std::string Text() override
-    {
-        const QClipboard* clipboard = QGuiApplication::clipboard();
-        return clipboard != nullptr ? clipboard->text().toStdString() : std::string();
-    }
-    void SetText(const std::string& text) override
-    {
-        if (QClipboard* clipboard = QGuiApplication::clipboard())
-            clipboard->setText(QString::fromStdString(text));
-    }
-    void ShowExclamation(const std::string& title, const std::string& text) override
-    {
-        m_dialogs.showMessage(m_window, QString::fromStdString(title), QString::fromStdString(text),
-                              qwerl::MessageKind::Warning);
-    }
-    std::string AskText(const std::string& title, const std::string& prompt) override
-    {
-        return m_dialogs.askText(m_window, QString::fromStdString(title), QString::fromStdString(prompt))
-            .toStdString();
-    }
-
-private:
-    qwerl::Dialogs& m_dialogs;
-    QWidget* m_window;
-};
-
 Calculator::Calculator(qwerl::Dialogs& dialogs, QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                               | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint
@@ -168,8 +151,7 @@ Calculator::Calculator(qwerl::Dialogs& dialogs, QWidget* parent)
                               // Above all other windows from the first show; set before the window
                               // exists, so it is neither moved, resized nor activated for it.
                               | Qt::WindowStaysOnTopHint),
-      m_services(std::make_unique<Services>(dialogs, this)),
-      m_engine(*m_services, *m_services, *m_services)
+      m_dialogs(dialogs)
 {
     setObjectName(QStringLiteral("Calculator"));
     setWindowTitle(QStringLiteral("Drag and Drop Calculator"));
@@ -189,7 +171,7 @@ Calculator::Calculator(qwerl::Dialogs& dialogs, QWidget* parent)
     const QFont dialogFont = QApplication::font("QPushButton");
     const QFont smallSerif = qwerl::LegacyFont(QStringLiteral("MS Serif"), 8.25, true);
 
-    m_readout = new QLabel(QString::fromStdString(m_engine.Display()), client);
+    m_readout = new QLabel(QString::fromStdString(m_engine.state().display), client);
     m_readout->setObjectName(QStringLiteral("Readout"));
     m_readout->setGeometry(qwerl::TwipsRect(300, 120, 2655, 375));
     m_readout->setTextFormat(Qt::PlainText);
@@ -314,23 +296,15 @@ Calculator::Calculator(qwerl::Dialogs& dialogs, QWidget* parent)
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
     for (int digit = 0; digit <= 9; ++digit) {
-        connect(m_number[digit], &QPushButton::clicked, this, [this, digit] {
-            m_engine.PressDigit(digit);
-            afterKey();
-        });
+        connect(m_number[digit], &QPushButton::clicked, this,
+                [this, digit] { afterKey(m_engine.PressDigit(digit)); });
     }
     for (QPushButton* key : m_operator) {
-        const std::string op = key->text().toStdString();
-        connect(key, &QPushButton::clicked, this, [this, op] {
-            m_engine.PressOperator(op);
-            afterKey();
-        });
+        const qwerl::DragOperator op = *qwerl::OperatorOfCaption(key->text().toStdString());
+        connect(key, &QPushButton::clicked, this, [this, op] { afterKey(m_engine.PressOperator(op)); });
     }
-    auto onClick = [this](QPushButton* button, void (qwerl::DragEngine::*operation)()) {
-        connect(button, &QPushButton::clicked, this, [this, operation] {
-            (m_engine.*operation)();
-            afterKey();
-        });
+    auto onClick = [this](QPushButton* button, qwerl::DragOutcome (qwerl::DragEngine::*operation)()) {
+        connect(button, &QPushButton::clicked, this, [this, operation] { afterKey((m_engine.*operation)()); });
     };
     onClick(m_decimal, &qwerl::DragEngine::PressPoint);
     onClick(m_cancel, &qwerl::DragEngine::ClearAll);
@@ -339,23 +313,26 @@ Calculator::Calculator(qwerl::Dialogs& dialogs, QWidget* parent)
     onClick(m_command7, &qwerl::DragEngine::SquareRootDisplay);
     onClick(m_command8, &qwerl::DragEngine::AbsDisplay);
     onClick(m_command9, &qwerl::DragEngine::IntDisplay);
-    onClick(m_cop, &qwerl::DragEngine::CopyDisplay);
-    onClick(m_past, &qwerl::DragEngine::PasteDisplay);
     onClick(m_command5, &qwerl::DragEngine::DeleteMemoryEntry);
-    onClick(m_command2, &qwerl::DragEngine::AddNote);
+    connect(m_cop, &QPushButton::clicked, this, [this] { cop_Click(); });
+    connect(m_past, &QPushButton::clicked, this, [this] { past_Click(); });
+    connect(m_command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
     connect(m_command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(m_byby, &QPushButton::clicked, this, [this] { close(); });
     connect(menuexit, &QAction::triggered, this, [this] { close(); });
     connect(menuabout, &QAction::triggered, this, [this] { emit aboutRequested(); });
 
-    connect(m_list1, &QListWidget::currentRowChanged, this, [this](int row) { m_engine.SelectMemoryEntry(row); });
-    connect(m_list2, &QListWidget::currentRowChanged, this, [this](int row) { m_engine.SelectTraceEntry(row); });
+    // The list already shows the selection the user made; only the outcome is left to act on.
+    connect(m_list1, &QListWidget::currentRowChanged, this,
+            [this](int row) { actOn(m_engine.SelectMemoryEntry(row)); });
+    connect(m_list2, &QListWidget::currentRowChanged, this,
+            [this](int row) { actOn(m_engine.SelectTraceEntry(row)); });
 
     // The right button drags; the display carries its text, the memory list the entry selected when
     // the drag starts. The list's viewport is what receives its mouse and drag events.
     const QImage hand = HandPointingLeft();
     new qwerl::RightButtonDrag(
-        m_readout, [this] { return QString::fromStdString(m_engine.Display()); }, QPixmap::fromImage(hand));
+        m_readout, [this] { return QString::fromStdString(m_engine.state().display); }, QPixmap::fromImage(hand));
     new qwerl::RightButtonDrag(
         m_list1->viewport(), [this] { return QString::fromStdString(m_engine.SelectedMemoryText()); },
         QPixmap::fromImage(hand.mirrored(true, false)));
@@ -367,33 +344,67 @@ Calculator::~Calculator() = default;
 
 void Calculator::Readout_DragDrop(const QString& value)
 {
-    m_engine.DropOnDisplay(value.toStdString());
-    afterKey();
+    afterKey(m_engine.DropOnDisplay(value.toStdString()));
 }
 
 void Calculator::List1_DragDrop(const QString& value)
 {
-    m_engine.DropOnMemory(value.toStdString());
-    afterKey();
+    afterKey(m_engine.DropOnMemory(value.toStdString()));
 }
 
 void Calculator::Command1_Click()
 {
-    m_engine.ToggleTrace();
-    const bool on = m_engine.TraceOn();
+    const qwerl::DragOutcome outcome = m_engine.ToggleTrace();
+    const bool on = m_engine.state().traceOn;
     const QRect memory = m_list1->geometry();
     m_list1->setGeometry(memory.x(), memory.y(), memory.width(),
                          qwerl::TwipsToPixels(on ? MemoryHeightWithTrace : MemoryHeightAlone));
     m_list2->setVisible(on);
     m_command2->setVisible(on);
-    afterKey();
+    afterKey(outcome);
 }
 
-void Calculator::afterKey()
+void Calculator::Command2_Click()
 {
-    if (m_engine.KeyRefused())
+    const QString note = m_dialogs.askText(this, Text(qwerl::DragEngine::AppTitle), NotePrompt);
+    afterKey(m_engine.AddNote(note.toStdString()));
+}
+
+void Calculator::cop_Click()
+{
+    const std::string& display = m_engine.state().display;
+    if (display.empty())
+        return;
+    if (QClipboard* clipboard = QGuiApplication::clipboard())
+        clipboard->setText(QString::fromStdString(display));
+}
+
+void Calculator::past_Click()
+{
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    const QString text = clipboard != nullptr ? clipboard->text() : QString();
+    afterKey(m_engine.PasteDisplay(text.toStdString()));
+}
+
+void Calculator::actOn(const qwerl::DragOutcome& outcome)
+{
+    switch (outcome.action) {
+    case qwerl::DragOutcome::Action::Nothing:
+        break;
+    case qwerl::DragOutcome::Action::Beep:
         QApplication::beep();
-    m_readout->setText(QString::fromStdString(m_engine.Display()));
-    ShowList(m_list1, m_engine.Memory(), m_engine.MemorySelection());
-    ShowList(m_list2, m_engine.Trace(), m_engine.TraceSelection());
+        break;
+    case qwerl::DragOutcome::Action::Message:
+        m_dialogs.showMessage(this, Text(outcome.title), Text(outcome.text), MessageKindOf(outcome.kind));
+        break;
+    }
+}
+
+void Calculator::afterKey(const qwerl::DragOutcome& outcome)
+{
+    actOn(outcome);
+    const qwerl::DragState& state = m_engine.state();
+    m_readout->setText(QString::fromStdString(state.display));
+    ShowList(m_list1, state.memory, state.memorySelection);
+    ShowList(m_list2, state.trace, state.traceSelection);
 }

@@ -10,7 +10,6 @@
 #include <QMainWindow>
 
 #include <array>
-#include <memory>
 
 class QGroupBox;
 class QLabel;
@@ -36,14 +35,20 @@ signals:
     void aboutRequested();
 
 private:
-    class Services;
-
     // "&Trace": switches the trace and shows or hides the trace list.
     void Command1_Click();
-    // After every engine call: beep for a refused key, then show the engine's state.
-    void afterKey();
+    // "&Note": asks for the note, then gives the answer to the engine.
+    void Command2_Click();
+    // "&Copy" puts the display on the clipboard; "&Paste" gives the engine the clipboard's text.
+    void cop_Click();
+    void past_Click();
+    // Beeps or shows the outcome's message.
+    void actOn(const qwerl::DragOutcome& outcome);
+    // After every engine call: act on its outcome, then show the engine's state, so a message box
+    // stands in front of what the window showed before the call.
+    void afterKey(const qwerl::DragOutcome& outcome);
 
-    std::unique_ptr<Services> m_services;
+    qwerl::Dialogs& m_dialogs;
     qwerl::DragEngine m_engine;
 
     QLabel* m_readout = nullptr;
