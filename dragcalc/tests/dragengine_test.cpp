@@ -157,6 +157,40 @@ INSTANTIATE_TEST_SUITE_P(LeftToRight, Calculation, testing::Values(
     CalcCase{"0.1 + 0.2 =", "0.3", Entry::OPS},
     CalcCase{"1.1 X 1.1 =", "1.21", Entry::OPS}));
 
+// ---- Rounding: a sum carries no binary residue in its value, not only in its text --------------
+
+struct RoundingCase {
+    const char* keys;
+    const char* display;
+    double value; // the running value after the keys
+};
+
+void PrintTo(const RoundingCase& c, std::ostream* os) { *os << c.keys; }
+
+class Rounding : public testing::TestWithParam<RoundingCase> {};
+
+TEST_P(Rounding, KeepsTheRoundedRunningValue)
+{
+    const RoundingCase& c = GetParam();
+    Calc calc;
+    calc.Keys(c.keys);
+    EXPECT_EQ(calc.state().display, c.display) << c.keys;
+    const double* value = std::get_if<double>(&calc.state().runningValue);
+    ASSERT_NE(value, nullptr) << c.keys;
+    EXPECT_EQ(*value, c.value) << c.keys;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sums, Rounding, testing::Values(
+    // "+" rounds its result: 0.1 + 0.2 is 0.30000000000000004 in binary.
+    RoundingCase{"0.1 + 0.2 =", "0.3", 0.3},
+    RoundingCase{"1.1 + 2.2 =", "3.3", 3.3},
+    // "-" rounds its result: 0.3 - 0.1 is 0.19999999999999998 in binary.
+    RoundingCase{"0.3 - 0.1 =", "0.2", 0.2},
+    RoundingCase{"0.3 - 0.1 - 0.2 =", "0", 0.0},
+    // "+" takes a computed running value as its 15-digit result text: unrounded, the product's
+    // 16th and 17th digits would round the sum up.
+    RoundingCase{"drop:0.12345678901234549 X 1 + drop:1E-16 =", "0.123456789012345", 0.123456789012345}));
+
 INSTANTIATE_TEST_SUITE_P(Minus, Calculation, testing::Values(
     CalcCase{"-", "-0.", Entry::NEG},
     CalcCase{"- 5", "-5.", Entry::NUMS},
