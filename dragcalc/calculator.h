@@ -9,9 +9,6 @@
 
 #include <QMainWindow>
 
-#include <array>
-
-class QGroupBox;
 class QLabel;
 class QListWidget;
 class QPushButton;
@@ -35,6 +32,8 @@ signals:
     void aboutRequested();
 
 private:
+    // "&Exit", button or menu: closes and deletes the window.
+    void byby_Click();
     // "&Trace": switches the trace and shows or hides the trace list.
     void Command1_Click();
     // "&Note": asks for the note, then gives the answer to the engine.
@@ -52,22 +51,7 @@ private:
     qwerl::DragEngine m_engine;
 
     QLabel* m_readout = nullptr;
-    std::array<QPushButton*, 10> m_number{};
-    std::array<QPushButton*, 5> m_operator{};
-    QPushButton* m_decimal = nullptr;
-    QPushButton* m_cancel = nullptr;
-    QPushButton* m_cancelEntry = nullptr;
-    QPushButton* m_byby = nullptr;
-    QPushButton* m_past = nullptr;
-    QPushButton* m_cop = nullptr;
     QListWidget* m_list1 = nullptr;
     QListWidget* m_list2 = nullptr;
-    QPushButton* m_command5 = nullptr;
-    QPushButton* m_command1 = nullptr;
     QPushButton* m_command2 = nullptr;
-    QGroupBox* m_frame1 = nullptr;
-    QPushButton* m_command10 = nullptr;
-    QPushButton* m_command7 = nullptr;
-    QPushButton* m_command8 = nullptr;
-    QPushButton* m_command9 = nullptr;
 };
