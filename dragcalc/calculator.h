@@ -9,10 +9,6 @@
 
 #include <QMainWindow>
 
-#include <array>
-#include <memory>
-
-class QGroupBox;
 class QLabel;
 class QListWidget;
 class QPushButton;
@@ -36,33 +32,26 @@ signals:
     void aboutRequested();
 
 private:
-    class Services;
-
+    // "&Exit", button or menu: closes and deletes the window.
+    void byby_Click();
     // "&Trace": switches the trace and shows or hides the trace list.
     void Command1_Click();
-    // After every engine call: beep for a refused key, then show the engine's state.
-    void afterKey();
+    // "&Note": asks for the note, then gives the answer to the engine.
+    void Command2_Click();
+    // "&Copy" puts the display on the clipboard; "&Paste" gives the engine the clipboard's text.
+    void cop_Click();
+    void past_Click();
+    // Beeps or shows the outcome's message.
+    void actOn(const qwerl::DragOutcome& outcome);
+    // After every engine call: act on its outcome, then show the engine's state, so a message box
+    // stands in front of what the window showed before the call.
+    void afterKey(const qwerl::DragOutcome& outcome);
 
-    std::unique_ptr<Services> m_services;
+    qwerl::Dialogs& m_dialogs;
     qwerl::DragEngine m_engine;
 
     QLabel* m_readout = nullptr;
-    std::array<QPushButton*, 10> m_number{};
-    std::array<QPushButton*, 5> m_operator{};
-    QPushButton* m_decimal = nullptr;
-    QPushButton* m_cancel = nullptr;
-    QPushButton* m_cancelEntry = nullptr;
-    QPushButton* m_byby = nullptr;
-    QPushButton* m_past = nullptr;
-    QPushButton* m_cop = nullptr;
     QListWidget* m_list1 = nullptr;
     QListWidget* m_list2 = nullptr;
-    QPushButton* m_command5 = nullptr;
-    QPushButton* m_command1 = nullptr;
     QPushButton* m_command2 = nullptr;
-    QGroupBox* m_frame1 = nullptr;
-    QPushButton* m_command10 = nullptr;
-    QPushButton* m_command7 = nullptr;
-    QPushButton* m_command8 = nullptr;
-    QPushButton* m_command9 = nullptr;
 };

@@ -63,26 +63,50 @@ std::string FunctionText(double value)
 
 } // namespace
 
-std::string_view EntryStateText(DragEngine::Entry entry)
+std::string_view EntryStateText(EntryState entry)
 {
     switch (entry) {
-    case DragEngine::Entry::NONE:
+    case EntryState::NONE:
         return "NONE";
-    case DragEngine::Entry::NUMS:
+    case EntryState::NUMS:
         return "NUMS";
-    case DragEngine::Entry::NEG:
+    case EntryState::NEG:
         return "NEG";
-    case DragEngine::Entry::CE:
+    case EntryState::CE:
         return "CE";
-    case DragEngine::Entry::OPS:
+    case EntryState::OPS:
         return "OPS";
     }
     return "NONE";
 }
 
-DragEngine::DragEngine(DragClipboard& clipboard, DragMessageSink& messages, DragInputPrompt& prompt)
-    : m_clipboard(clipboard), m_messages(messages), m_prompt(prompt)
+std::string_view OperatorCaption(DragOperator op)
 {
+    switch (op) {
+    case DragOperator::OP_NONE:
+        return " ";
+    case DragOperator::OP_DIVIDE:
+        return "/";
+    case DragOperator::OP_ADD:
+        return "+";
+    case DragOperator::OP_MULTIPLY:
+        return "X";
+    case DragOperator::OP_SUBTRACT:
+        return "-";
+    case DragOperator::OP_EQUALS:
+        return "=";
+    }
+    return " ";
+}
+
+std::optional<DragOperator> OperatorOfCaption(std::string_view caption)
+{
+    for (const DragOperator op : {DragOperator::OP_DIVIDE, DragOperator::OP_ADD, DragOperator::OP_MULTIPLY,
+                                  DragOperator::OP_SUBTRACT, DragOperator::OP_EQUALS}) {
+        if (caption == OperatorCaption(op))
+            return op;
+    }
+    return std::nullopt;
 }
 
 std::string DragEngine::SelectedMemoryText() const
@@ -100,22 +124,13 @@ void DragEngine::AddTrace(std::string_view first, std::string_view second)
     m_state.traceSelection = static_cast<int>(m_state.trace.size()) - 1;
 }
 
-void DragEngine::Refuse(const State& before)
+DragOutcome DragEngine::PressDigit(int digit)
 {
-    m_state = before;
-    m_refused = true;
-}
-
-void DragEngine::PressDigit(int digit)
-{
-    m_refused = false;
-    if (digit < 0 || digit > 9) {
-        m_refused = true;
-        return;
-    }
-    State& s = m_state;
+    if (digit < 0 || digit > 9)
+        return DragOutcome::Beep();
+    DragState& s = m_state;
     const char d = static_cast<char>('0' + digit);
-    if (s.entryState != Entry::NUMS) {
+    if (s.entryState != EntryState::NUMS) {
         s.display = ".";
         s.pointEntered = false;
     }
@@ -126,262 +141,255 @@ void DragEngine::PressDigit(int digit)
         s.display = s.display.substr(0, point) + d + '.';
     }
     // Without a point (a function result, a dropped text) there is no place for the digit.
-    if (s.entryState == Entry::NEG)
+    if (s.entryState == EntryState::NEG)
         s.display = "-" + s.display;
-    s.entryState = Entry::NUMS;
+    s.entryState = EntryState::NUMS;
+    return DragOutcome::Nothing();
 }
 
-void DragEngine::PressPoint()
+DragOutcome DragEngine::PressPoint()
 {
-    m_refused = false;
-    State& s = m_state;
-    if (s.entryState == Entry::NEG)
+    DragState& s = m_state;
+    if (s.entryState == EntryState::NEG)
         s.display = "-0.";
-    else if (s.entryState != Entry::NUMS)
+    else if (s.entryState != EntryState::NUMS)
         s.display = "0.";
     s.pointEntered = true;
-    s.entryState = Entry::NUMS;
+    s.entryState = EntryState::NUMS;
+    return DragOutcome::Nothing();
 }
 
-DragEngine::Outcome DragEngine::Compute()
+DragEngine::Computed DragEngine::Compute()
 {
-    State& s = m_state;
-    const std::string& op = s.pendingOperator;
-    if (op == "=") {
+    DragState& s = m_state;
+    const DragOperator op = s.pendingOperator;
+    if (op == DragOperator::OP_EQUALS) {
         s.runningValue = s.secondOperand;
-        return Outcome::Done;
+        return Computed::Done;
     }
-    if (op != "+" && op != "-" && op != "X" && op != "/")
-        return Outcome::Done;
+    if (op == DragOperator::OP_NONE)
+        return Computed::Done;
 
-    const std::optional<double> a = op == "+" ? SumReading(s.runningValue) : WholeReading(s.runningValue);
-    const std::optional<double> b = op == "+" ? SumReading(s.secondOperand) : WholeReading(s.secondOperand);
+    const bool sum = op == DragOperator::OP_ADD;
+    const std::optional<double> a = sum ? SumReading(s.runningValue) : WholeReading(s.runningValue);
+    const std::optional<double> b = sum ? SumReading(s.secondOperand) : WholeReading(s.secondOperand);
     if (!a || !b)
-        return Outcome::Refused;
+        return Computed::Refused;
     double result = 0;
-    if (op == "+") {
+    switch (op) {
+    case DragOperator::OP_ADD:
         // Rounded, so that cancellation leaves no binary residue: 0.3 - 0.1 - 0.2 is 0.
         result = RoundSum(*a + *b, *a, *b);
-    } else if (op == "-") {
+        break;
+    case DragOperator::OP_SUBTRACT:
         result = RoundSum(*a - *b, *a, *b);
-    } else if (op == "X") {
+        break;
+    case DragOperator::OP_MULTIPLY:
         result = *a * *b;
-    } else {
+        break;
+    default:
         if (*b == 0)
-            return Outcome::DivideByZero;
+            return Computed::DivideByZero;
         result = *a / *b;
+        break;
     }
     if (!std::isfinite(result))
-        return Outcome::Refused;
+        return Computed::Refused;
     s.runningValue = result;
-    return Outcome::Done;
+    return Computed::Done;
 }
 
-void DragEngine::PressOperator(std::string_view op)
+DragOutcome DragEngine::PressOperator(DragOperator op)
 {
-    m_refused = false;
-    if (op != "/" && op != "+" && op != "X" && op != "-" && op != "=") {
-        m_refused = true;
-        return;
-    }
-    const State before = m_state;
-    State& s = m_state;
+    if (op == DragOperator::OP_NONE)
+        return DragOutcome::Beep();
+    const DragState before = m_state;
+    DragState& s = m_state;
+    const std::string_view caption = OperatorCaption(op);
 
     // A sign minus typed after an operator still waits for its number: another "-" has nothing to
     // add, and any other operator takes the sign back and replaces the pending operator, as a second
     // operator in a row does. The lone "-" is never taken as an operand.
-    if (s.entryState == Entry::NEG && s.operandCount == 1) {
-        if (op == "-")
-            return;
+    if (s.entryState == EntryState::NEG && s.operandCount == 1) {
+        if (op == DragOperator::OP_SUBTRACT)
+            return DragOutcome::Nothing();
         s.display = ResultText(s.runningValue);
         if (s.traceOn)
-            AddTrace(s.display, op);
-        s.entryState = Entry::OPS;
+            AddTrace(s.display, caption);
+        s.entryState = EntryState::OPS;
         s.pendingOperator = op;
-        return;
+        return DragOutcome::Nothing();
     }
 
+    DragOutcome outcome = DragOutcome::Nothing();
     s.displaySnapshot = s.display;
-    if (s.entryState == Entry::NUMS)
+    if (s.entryState == EntryState::NUMS)
         ++s.operandCount;
 
     switch (s.operandCount) {
     case 0:
         // A minus before any number is the sign of the number that follows.
-        if (op == "-" && s.entryState != Entry::NEG) {
+        if (op == DragOperator::OP_SUBTRACT && s.entryState != EntryState::NEG) {
             s.display = "-" + s.display;
-            s.entryState = Entry::NEG;
+            s.entryState = EntryState::NEG;
         }
         if (s.traceOn)
-            AddTrace(op, s.display);
+            AddTrace(caption, s.display);
         break;
     case 1:
         s.runningValue = s.display;
-        if (op == "-" && s.entryState != Entry::NUMS && s.pendingOperator != "=") {
+        if (op == DragOperator::OP_SUBTRACT && s.entryState != EntryState::NUMS
+            && s.pendingOperator != DragOperator::OP_EQUALS) {
             s.display = "-";
-            s.entryState = Entry::NEG;
+            s.entryState = EntryState::NEG;
         }
         if (s.traceOn)
-            AddTrace(s.display, op);
+            AddTrace(s.display, caption);
         break;
     default: {
         s.secondOperand = s.displaySnapshot;
-        const Outcome outcome = Compute();
-        if (outcome == Outcome::Refused) {
-            Refuse(before);
-            return;
+        const Computed computed = Compute();
+        if (computed == Computed::Refused) {
+            m_state = before;
+            return DragOutcome::Beep();
         }
-        if (outcome == Outcome::DivideByZero)
-            m_messages.ShowExclamation(std::string(AppTitle), std::string(DivideByZeroMessage));
+        if (computed == Computed::DivideByZero)
+            outcome = DragOutcome::Message(AppTitle, DivideByZeroMessage, DragMessageKind::Exclamation);
         if (s.traceOn)
             s.trace.push_back(s.display);
         s.display = ResultText(s.runningValue);
         if (s.traceOn)
-            AddTrace(op, s.display);
+            AddTrace(caption, s.display);
         s.operandCount = 1;
         break;
     }
     }
 
-    if (s.entryState != Entry::NEG) {
-        s.entryState = Entry::OPS;
+    if (s.entryState != EntryState::NEG) {
+        s.entryState = EntryState::OPS;
         s.pendingOperator = op;
     }
+    return outcome;
 }
 
-void DragEngine::ClearAll()
+DragOutcome DragEngine::ClearAll()
 {
-    m_refused = false;
-    State& s = m_state;
+    DragState& s = m_state;
     s.display = "0.";
     s.runningValue = 0.0;
     s.secondOperand = 0.0;
     s.pointEntered = false;
     s.operandCount = 0;
-    s.entryState = Entry::NONE;
-    s.pendingOperator = " ";
+    s.entryState = EntryState::NONE;
+    s.pendingOperator = DragOperator::OP_NONE;
     if (s.traceOn)
         AddTrace(ClearAllTrace, s.display);
+    return DragOutcome::Nothing();
 }
 
-void DragEngine::ClearEntry()
+DragOutcome DragEngine::ClearEntry()
 {
-    m_refused = false;
     m_state.display = "0.";
     m_state.pointEntered = false;
-    m_state.entryState = Entry::CE;
+    m_state.entryState = EntryState::CE;
+    return DragOutcome::Nothing();
 }
 
-void DragEngine::SquareDisplay()
+DragOutcome DragEngine::SquareDisplay()
 {
-    m_refused = false;
     const std::optional<double> x = Finite(LeadingNumber(m_state.display, LeadingReading));
-    if (!x || !std::isfinite(*x * *x)) {
-        m_refused = true;
-        return;
-    }
+    if (!x || !std::isfinite(*x * *x))
+        return DragOutcome::Beep();
     m_state.display = FunctionText(*x * *x);
+    return DragOutcome::Nothing();
 }
 
-void DragEngine::SquareRootDisplay()
+DragOutcome DragEngine::SquareRootDisplay()
 {
-    m_refused = false;
     const std::optional<double> x = WholeReading(m_state.display);
-    if (!x || *x < 0) {
-        m_refused = true;
-        return;
-    }
+    if (!x || *x < 0)
+        return DragOutcome::Beep();
     m_state.display = FunctionText(std::sqrt(*x));
+    return DragOutcome::Nothing();
 }
 
-void DragEngine::AbsDisplay()
+DragOutcome DragEngine::AbsDisplay()
 {
-    m_refused = false;
     const std::optional<double> x = WholeReading(m_state.display);
-    if (!x) {
-        m_refused = true;
-        return;
-    }
+    if (!x)
+        return DragOutcome::Beep();
     m_state.display = FunctionText(std::fabs(*x));
+    return DragOutcome::Nothing();
 }
 
-void DragEngine::IntDisplay()
+DragOutcome DragEngine::IntDisplay()
 {
-    m_refused = false;
     const std::optional<double> x = Finite(LeadingNumber(m_state.display, LeadingReading));
-    if (!x) {
-        m_refused = true;
-        return;
-    }
+    if (!x)
+        return DragOutcome::Beep();
     m_state.display = FunctionText(std::floor(*x));
+    return DragOutcome::Nothing();
 }
 
-void DragEngine::ToggleTrace()
+DragOutcome DragEngine::ToggleTrace()
 {
-    m_refused = false;
     m_state.traceOn = !m_state.traceOn;
     if (m_state.traceOn) {
         m_state.trace.clear();
         m_state.traceSelection = -1;
     }
+    return DragOutcome::Nothing();
 }
 
-void DragEngine::AddNote()
+DragOutcome DragEngine::AddNote(const std::string& note)
 {
-    m_refused = false;
-    m_state.trace.push_back(m_prompt.AskText(std::string(AppTitle), std::string(NotePrompt)));
+    m_state.trace.push_back(note);
+    return DragOutcome::Nothing();
 }
 
-void DragEngine::CopyDisplay()
+DragOutcome DragEngine::PasteDisplay(const std::string& text)
 {
-    m_refused = false;
-    if (!m_state.display.empty())
-        m_clipboard.SetText(m_state.display);
+    m_state.display = text;
+    return DragOutcome::Nothing();
 }
 
-void DragEngine::PasteDisplay()
+DragOutcome DragEngine::DeleteMemoryEntry()
 {
-    m_refused = false;
-    m_state.display = m_clipboard.Text();
-}
-
-void DragEngine::DeleteMemoryEntry()
-{
-    m_refused = false;
-    State& s = m_state;
+    DragState& s = m_state;
     if (s.memorySelection >= 0 && s.memorySelection < static_cast<int>(s.memory.size()))
         s.memory.erase(s.memory.begin() + s.memorySelection);
     // Removing the selected entry leaves none selected; the first one takes its place.
     s.memorySelection = s.memory.empty() ? -1 : 0;
+    return DragOutcome::Nothing();
 }
 
-void DragEngine::DropOnDisplay(const std::string& value)
+DragOutcome DragEngine::DropOnDisplay(const std::string& value)
 {
-    m_refused = false;
     m_state.display = value;
-    m_state.entryState = Entry::NUMS;
+    m_state.entryState = EntryState::NUMS;
+    return DragOutcome::Nothing();
 }
 
-void DragEngine::DropOnMemory(const std::string& value)
+DragOutcome DragEngine::DropOnMemory(const std::string& value)
 {
-    m_refused = false;
     m_state.memory.push_back(value);
     if (m_state.memorySelection < 0)
         m_state.memorySelection = 0;
+    return DragOutcome::Nothing();
 }
 
-void DragEngine::SelectMemoryEntry(int index)
+DragOutcome DragEngine::SelectMemoryEntry(int index)
 {
-    m_refused = false;
     const int size = static_cast<int>(m_state.memory.size());
     m_state.memorySelection = index >= 0 && index < size ? index : -1;
+    return DragOutcome::Nothing();
 }
 
-void DragEngine::SelectTraceEntry(int index)
+DragOutcome DragEngine::SelectTraceEntry(int index)
 {
-    m_refused = false;
     const int size = static_cast<int>(m_state.trace.size());
     m_state.traceSelection = index >= 0 && index < size ? index : -1;
+    return DragOutcome::Nothing();
 }
 
 } // namespace qwerl

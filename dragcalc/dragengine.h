@@ -6,11 +6,16 @@
 // Beside the display it keeps a memory list (values dropped on it) and a trace list (the log of
 // the calculation, when switched on), each with its selected entry.
 //
+// Every user action returns a DragOutcome: what the window must do besides redrawing from state().
+// The engine never shows, asks or copies anything itself: the window asks the note's prompt and
+// reads the clipboard first and passes the text in, and copying is the window reading the display.
+//
 // Guarantees: no key ever shows "nan" or "inf". A key that would need a number where the text is
 // none ("abc" X 2, the square root of a lone "-"), the root of a negative number, or a result beyond
 // the range of a double is refused as a whole: every field and list stays as it was before the key
-// and KeyRefused() tells the window to beep. Division by zero is not refused: it shows the message
-// "Can't divide by zero" and the calculation goes on with the running value.
+// and the outcome is a beep. Division by zero is not refused: the outcome is the message "Can't
+// divide by zero" and the calculation goes on with the running value.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -18,122 +23,120 @@
 
 namespace qwerl {
 
-// What the engine needs from its window: the system clipboard, a message box with an exclamation
-// icon and an OK button, and an input prompt. Tests give fakes.
-class DragClipboard {
-public:
-    virtual ~DragClipboard() = default;
-    // The clipboard's text, "" when it holds none.
-    virtual std::string Text() = 0;
-    virtual void SetText(const std::string& text) = 0;
+// The state word of the entry, named as the calculator names it.
+enum class EntryState {
+    NONE, // nothing typed
+    NUMS, // a number is being typed or was dropped
+    NEG,  // a minus was entered as the sign of the next number
+    CE,   // the entry was just cleared
+    OPS,  // an operator was the last thing pressed
 };
 
-class DragMessageSink {
-public:
-    virtual ~DragMessageSink() = default;
-    virtual void ShowExclamation(const std::string& title, const std::string& text) = 0;
+// The operators by the captions of their buttons; OP_NONE is the blank pending operator of a
+// calculation that has taken none yet.
+enum class DragOperator {
+    OP_NONE,     // " "
+    OP_DIVIDE,   // "/"
+    OP_ADD,      // "+"
+    OP_MULTIPLY, // "X"
+    OP_SUBTRACT, // "-"
+    OP_EQUALS,   // "="
 };
 
-class DragInputPrompt {
-public:
-    virtual ~DragInputPrompt() = default;
-    // The typed text; "" when the user cancels.
-    virtual std::string AskText(const std::string& title, const std::string& prompt) = 0;
-};
+// "NONE", "NUMS", "NEG", "CE" or "OPS".
+std::string_view EntryStateText(EntryState entry);
+// The caption the operator is shown with, in the trace among others: " ", "/", "+", "X", "-", "=".
+std::string_view OperatorCaption(DragOperator op);
+// The operator of a button caption; nothing for any other text (the blank of OP_NONE included).
+std::optional<DragOperator> OperatorOfCaption(std::string_view caption);
 
 // A running value or an operand: nothing yet, the text it was taken from, or a computed number.
 using DragValue = std::variant<std::monostate, std::string, double>;
 
-class DragEngine {
-public:
-    // The state word of the entry, named as the calculator names it.
-    enum class Entry {
-        NONE, // nothing typed
-        NUMS, // a number is being typed or was dropped
-        NEG,  // a minus was entered as the sign of the next number
-        CE,   // the entry was just cleared
-        OPS,  // an operator was the last thing pressed
-    };
+// Everything the calculator holds, as the window loads it.
+struct DragState {
+    std::string display = "0.";
+    std::vector<std::string> memory;
+    int memorySelection = -1; // -1 = none
+    std::vector<std::string> trace;
+    int traceSelection = -1;
+    bool traceOn = false;
+    bool pointEntered = false;
+    int operandCount = 0;
+    EntryState entryState = EntryState::NONE;
+    DragOperator pendingOperator = DragOperator::OP_NONE;
+    DragValue runningValue;
+    DragValue secondOperand;
+    std::string displaySnapshot;
 
-    static constexpr std::string_view AppTitle = "Qwerl";
-    static constexpr std::string_view DivideByZeroMessage = "Can't divide by zero";
-    static constexpr std::string_view NotePrompt = "Enter Note: ";
-    static constexpr std::string_view ClearAllTrace = "Clear all";
-
-    DragEngine(DragClipboard& clipboard, DragMessageSink& messages, DragInputPrompt& prompt);
-
-    // One call per button or drop.
-    void PressDigit(int digit);
-    void PressPoint();
-    // op is the caption of the operator button: "/", "+", "X", "-" or "=".
-    void PressOperator(std::string_view op);
-    void ClearAll();
-    void ClearEntry();
-    void SquareDisplay();
-    void SquareRootDisplay();
-    void AbsDisplay();
-    void IntDisplay();
-    void ToggleTrace();
-    void AddNote();
-    void CopyDisplay();
-    void PasteDisplay();
-    void DeleteMemoryEntry();
-    void DropOnDisplay(const std::string& value);
-    void DropOnMemory(const std::string& value);
-    // The user selected an entry of a list with the mouse or keyboard (-1 = none).
-    void SelectMemoryEntry(int index);
-    void SelectTraceEntry(int index);
-
-    // True when the last call was refused: nothing changed and the window beeps.
-    bool KeyRefused() const { return m_refused; }
-
-    const std::string& Display() const { return m_state.display; }
-    const std::vector<std::string>& Memory() const { return m_state.memory; }
-    int MemorySelection() const { return m_state.memorySelection; }
-    // The selected memory entry's text, "" when none is selected.
-    std::string SelectedMemoryText() const;
-    const std::vector<std::string>& Trace() const { return m_state.trace; }
-    int TraceSelection() const { return m_state.traceSelection; }
-    bool TraceOn() const { return m_state.traceOn; }
-    bool PointEntered() const { return m_state.pointEntered; }
-    int OperandCount() const { return m_state.operandCount; }
-    Entry EntryState() const { return m_state.entryState; }
-    const std::string& PendingOperator() const { return m_state.pendingOperator; }
-    const DragValue& RunningValue() const { return m_state.runningValue; }
-    const DragValue& SecondOperand() const { return m_state.secondOperand; }
-    const std::string& DisplaySnapshot() const { return m_state.displaySnapshot; }
-
-private:
-    struct State {
-        std::string display = "0.";
-        std::vector<std::string> memory;
-        int memorySelection = -1;
-        std::vector<std::string> trace;
-        int traceSelection = -1;
-        bool traceOn = false;
-        bool pointEntered = false;
-        int operandCount = 0;
-        Entry entryState = Entry::NONE;
-        std::string pendingOperator = " ";
-        DragValue runningValue;
-        DragValue secondOperand;
-        std::string displaySnapshot;
-    };
-
-    enum class Outcome { Done, DivideByZero, Refused };
-
-    Outcome Compute();
-    void AddTrace(std::string_view first, std::string_view second);
-    void Refuse(const State& before);
-
-    DragClipboard& m_clipboard;
-    DragMessageSink& m_messages;
-    DragInputPrompt& m_prompt;
-    State m_state;
-    bool m_refused = false;
+    bool operator==(const DragState&) const = default;
 };
 
-// "NONE", "NUMS", "NEG", "CE" or "OPS".
-std::string_view EntryStateText(DragEngine::Entry entry);
+// How a message box shows its message, beside its one OK button.
+enum class DragMessageKind { Exclamation };
+
+// What a user action asks of the window besides redrawing: nothing, a beep, or a message box.
+// A message is shown before the window redraws, so the box stands in front of the state the
+// window showed before the action.
+struct [[nodiscard]] DragOutcome {
+    enum class Action { Nothing, Beep, Message };
+
+    Action action = Action::Nothing;
+    // For a message: the box's title and text, which live as long as the program.
+    std::string_view title;
+    std::string_view text;
+    DragMessageKind kind = DragMessageKind::Exclamation;
+
+    static constexpr DragOutcome Nothing() { return {}; }
+    static constexpr DragOutcome Beep() { return {Action::Beep, {}, {}, DragMessageKind::Exclamation}; }
+    static constexpr DragOutcome Message(std::string_view title, std::string_view text, DragMessageKind kind)
+    {
+        return {Action::Message, title, text, kind};
+    }
+
+    bool operator==(const DragOutcome&) const = default;
+};
+
+class DragEngine {
+public:
+    // The title of the calculator's message boxes and prompts.
+    static constexpr std::string_view AppTitle = "Qwerl";
+    static constexpr std::string_view DivideByZeroMessage = "Can't divide by zero";
+    static constexpr std::string_view ClearAllTrace = "Clear all";
+
+    // One call per button, drop or selection.
+    DragOutcome PressDigit(int digit);
+    DragOutcome PressPoint();
+    DragOutcome PressOperator(DragOperator op);
+    DragOutcome ClearAll();
+    DragOutcome ClearEntry();
+    DragOutcome SquareDisplay();
+    DragOutcome SquareRootDisplay();
+    DragOutcome AbsDisplay();
+    DragOutcome IntDisplay();
+    DragOutcome ToggleTrace();
+    // note is the answer to the prompt "Enter Note: ", "" when the user cancelled.
+    DragOutcome AddNote(const std::string& note);
+    // text is the clipboard's text, "" when it holds none.
+    DragOutcome PasteDisplay(const std::string& text);
+    DragOutcome DeleteMemoryEntry();
+    DragOutcome DropOnDisplay(const std::string& value);
+    DragOutcome DropOnMemory(const std::string& value);
+    // The user selected an entry of a list with the mouse or keyboard (-1 = none).
+    DragOutcome SelectMemoryEntry(int index);
+    DragOutcome SelectTraceEntry(int index);
+
+    const DragState& state() const { return m_state; }
+    // The selected memory entry's text, "" when none is selected: what a drag from the list carries.
+    std::string SelectedMemoryText() const;
+
+private:
+    enum class Computed { Done, DivideByZero, Refused };
+
+    Computed Compute();
+    void AddTrace(std::string_view first, std::string_view second);
+
+    DragState m_state;
+};
 
 } // namespace qwerl

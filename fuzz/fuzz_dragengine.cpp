@@ -1,15 +1,16 @@
 // The drag-and-drop calculator's engine under any sequence of buttons, drops, pastes, notes and
 // list selections. Each step is a command byte and its arguments; texts from outside (clipboard,
-// drops, notes) are taken from the input. After every step the state is checked: a refused key
-// changed nothing, lists and selections agree, computed values are finite, a function or a
-// computation never writes "inf" or "nan" into the display, and no such text shows unless the
-// user brought it in.
+// drops, notes) are taken from the input. After every step the outcome and the state are checked:
+// a refused key changed nothing, the only message is the division by zero, lists and selections
+// agree, computed values are finite, a function or a computation never writes "inf" or "nan" into
+// the display, and no such text shows unless the user brought it in.
 #include "dragcalc/dragengine.h"
 #include "fuzz/fuzzcheck.h"
 #include "fuzz/fuzzinput.h"
 
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,8 +18,10 @@
 namespace {
 
 using qwerl::DragEngine;
+using qwerl::DragOutcome;
+using qwerl::DragState;
 using qwerl::DragValue;
-using Entry = DragEngine::Entry;
+using Entry = qwerl::EntryState;
 
 // A short text: a length byte (below 24), then that many bytes.
 std::string ShortText(FuzzInput& in)
@@ -59,167 +62,111 @@ struct Outside {
     }
 };
 
-class Clipboard : public qwerl::DragClipboard {
-public:
-    std::string text;
-    std::string Text() override { return text; }
-    void SetText(const std::string& t) override { text = t; }
-};
-
-class Messages : public qwerl::DragMessageSink {
-public:
-    int shown = 0;
-    void ShowExclamation(const std::string& title, const std::string& text) override
-    {
-        FUZZ_CHECK(title == DragEngine::AppTitle && text == DragEngine::DivideByZeroMessage,
-                   "message %s: %s", title.c_str(), text.c_str());
-        ++shown;
-    }
-};
-
-class Prompt : public qwerl::DragInputPrompt {
-public:
-    std::string answer;
-    std::string AskText(const std::string& title, const std::string& prompt) override
-    {
-        FUZZ_CHECK(title == DragEngine::AppTitle && prompt == DragEngine::NotePrompt, "prompt %s: %s",
-                   title.c_str(), prompt.c_str());
-        return answer;
-    }
-};
-
-struct Snapshot {
-    std::string display;
-    std::vector<std::string> memory;
-    int memorySelection;
-    std::vector<std::string> trace;
-    int traceSelection;
-    bool traceOn;
-    bool pointEntered;
-    int operandCount;
-    Entry entryState;
-    std::string pendingOperator;
-    DragValue runningValue;
-    DragValue secondOperand;
-    std::string displaySnapshot;
-
-    explicit Snapshot(const DragEngine& e)
-        : display(e.Display()), memory(e.Memory()), memorySelection(e.MemorySelection()),
-          trace(e.Trace()), traceSelection(e.TraceSelection()), traceOn(e.TraceOn()),
-          pointEntered(e.PointEntered()), operandCount(e.OperandCount()), entryState(e.EntryState()),
-          pendingOperator(e.PendingOperator()), runningValue(e.RunningValue()),
-          secondOperand(e.SecondOperand()), displaySnapshot(e.DisplaySnapshot())
-    {
-    }
-    bool operator==(const Snapshot&) const = default;
-};
-
 void CheckValue(const DragValue& value, const char* name)
 {
     if (const double* number = std::get_if<double>(&value))
         FUZZ_CHECK(std::isfinite(*number), "%s holds %g", name, *number);
 }
 
-void CheckState(const DragEngine& e, const Outside& outside)
+void CheckState(const DragEngine& engine, const Outside& outside)
 {
-    FUZZ_CHECK(e.OperandCount() >= 0 && e.OperandCount() <= 2, "operand count %d", e.OperandCount());
-    const int entry = int(e.EntryState());
+    const DragState& e = engine.state();
+    FUZZ_CHECK(e.operandCount >= 0 && e.operandCount <= 2, "operand count %d", e.operandCount);
+    const int entry = int(e.entryState);
     FUZZ_CHECK(entry >= int(Entry::NONE) && entry <= int(Entry::OPS), "entry state %d", entry);
-    const std::string& op = e.PendingOperator();
-    FUZZ_CHECK(op == " " || op == "/" || op == "+" || op == "X" || op == "-" || op == "=",
-               "pending operator %s", op.c_str());
-    const int memory = int(e.Memory().size());
-    FUZZ_CHECK(e.MemorySelection() >= -1 && e.MemorySelection() < memory, "memory selection %d of %d",
-               e.MemorySelection(), memory);
-    FUZZ_CHECK(e.SelectedMemoryText() == (e.MemorySelection() < 0 ? std::string() : e.Memory()[std::size_t(e.MemorySelection())]),
-               "selected memory text %s", e.SelectedMemoryText().c_str());
-    const int trace = int(e.Trace().size());
-    FUZZ_CHECK(e.TraceSelection() >= -1 && e.TraceSelection() < trace, "trace selection %d of %d",
-               e.TraceSelection(), trace);
-    CheckValue(e.RunningValue(), "running value");
-    CheckValue(e.SecondOperand(), "second operand");
-    FUZZ_CHECK(outside.explains(e.Display()), "display %s", e.Display().c_str());
-    for (const std::string& line : e.Trace())
+    const int op = int(e.pendingOperator);
+    FUZZ_CHECK(op >= int(qwerl::DragOperator::OP_NONE) && op <= int(qwerl::DragOperator::OP_EQUALS),
+               "pending operator %d", op);
+    const int memory = int(e.memory.size());
+    FUZZ_CHECK(e.memorySelection >= -1 && e.memorySelection < memory, "memory selection %d of %d",
+               e.memorySelection, memory);
+    const std::string selected = e.memorySelection < 0 ? std::string() : e.memory[std::size_t(e.memorySelection)];
+    FUZZ_CHECK(engine.SelectedMemoryText() == selected, "selected memory text %s",
+               engine.SelectedMemoryText().c_str());
+    const int trace = int(e.trace.size());
+    FUZZ_CHECK(e.traceSelection >= -1 && e.traceSelection < trace, "trace selection %d of %d",
+               e.traceSelection, trace);
+    CheckValue(e.runningValue, "running value");
+    CheckValue(e.secondOperand, "second operand");
+    FUZZ_CHECK(outside.explains(e.display), "display %s", e.display.c_str());
+    for (const std::string& line : e.trace)
         FUZZ_CHECK(outside.explains(line), "trace %s", line.c_str());
 }
 
+bool Beeps(const DragOutcome& outcome) { return outcome.action == DragOutcome::Action::Beep; }
+
 // A function's result is written as function text: a blank or "-", at most 15 significant digits.
-void CheckFunctionText(const DragEngine& e)
+void CheckFunctionText(const DragEngine& e, const DragOutcome& outcome)
 {
-    if (e.KeyRefused())
+    if (Beeps(outcome))
         return;
-    const std::string& text = e.Display();
+    const std::string& text = e.state().display;
     FUZZ_CHECK(!ShowsInfOrNan(text), "function gave %s", text.c_str());
     FUZZ_CHECK(!text.empty() && (text[0] == ' ' || text[0] == '-'), "function gave %s", text.c_str());
     FUZZ_CHECK(text.size() <= 23, "function text of %zu characters: %s", text.size(), text.c_str());
 }
 
-void Step(DragEngine& e, FuzzInput& in, Clipboard& clipboard, Prompt& prompt, Outside& outside)
+// One step; the window's part (the clipboard, the note's prompt) is played here.
+DragOutcome Step(DragEngine& e, FuzzInput& in, std::string& clipboard, Outside& outside)
 {
     static const char* const operators[] = {"/", "+", "X", "-", "=", "x", ""};
     switch (in.byte() % 20) {
     case 0: case 1: case 2: case 3:
-        e.PressDigit(in.byte() % 11);
-        break;
+        return e.PressDigit(in.byte() % 11);
     case 4:
-        e.PressPoint();
-        break;
+        return e.PressPoint();
     case 5: case 6: case 7: {
-        const std::string op = operators[in.byte() % 7];
-        e.PressOperator(op);
+        // "x" and "" are no operator's caption: no button sends them.
+        const std::optional<qwerl::DragOperator> op = qwerl::OperatorOfCaption(operators[in.byte() % 7]);
+        if (!op)
+            return DragOutcome::Nothing();
+        const DragOutcome outcome = e.PressOperator(*op);
         // A computed running value goes to the display as result text.
-        if (!e.KeyRefused() && e.OperandCount() == 1 && std::holds_alternative<double>(e.RunningValue())) {
-            const std::string& text = e.Display();
+        const DragState& s = e.state();
+        if (!Beeps(outcome) && s.operandCount == 1 && std::holds_alternative<double>(s.runningValue)) {
+            const std::string& text = s.display;
             FUZZ_CHECK(!ShowsInfOrNan(text) && !text.empty() && text.size() <= 22,
                        "result text %s", text.c_str());
         }
-        break;
+        return outcome;
     }
     case 8:
-        e.ClearAll();
-        break;
+        return e.ClearAll();
     case 9:
-        e.ClearEntry();
-        break;
+        return e.ClearEntry();
     case 10: {
+        DragOutcome outcome;
         switch (in.byte() % 4) {
-        case 0: e.SquareDisplay(); break;
-        case 1: e.SquareRootDisplay(); break;
-        case 2: e.AbsDisplay(); break;
-        default: e.IntDisplay(); break;
+        case 0: outcome = e.SquareDisplay(); break;
+        case 1: outcome = e.SquareRootDisplay(); break;
+        case 2: outcome = e.AbsDisplay(); break;
+        default: outcome = e.IntDisplay(); break;
         }
-        CheckFunctionText(e);
-        break;
+        CheckFunctionText(e, outcome);
+        return outcome;
     }
     case 11:
-        e.ToggleTrace();
-        break;
+        return e.ToggleTrace();
     case 12:
-        prompt.answer = outside.add(ShortText(in));
-        e.AddNote();
-        break;
+        return e.AddNote(outside.add(ShortText(in)));
     case 13:
-        e.CopyDisplay();
-        break;
+        // Copying is the window reading the display.
+        if (!e.state().display.empty())
+            clipboard = e.state().display;
+        return DragOutcome::Nothing();
     case 14:
-        clipboard.text = outside.add(ShortText(in));
-        e.PasteDisplay();
-        break;
+        clipboard = outside.add(ShortText(in));
+        return e.PasteDisplay(clipboard);
     case 15:
-        e.DeleteMemoryEntry();
-        break;
+        return e.DeleteMemoryEntry();
     case 16:
-        e.DropOnDisplay(outside.add(ShortText(in)));
-        break;
+        return e.DropOnDisplay(outside.add(ShortText(in)));
     case 17:
-        e.DropOnMemory(outside.add(ShortText(in)));
-        break;
+        return e.DropOnMemory(outside.add(ShortText(in)));
     case 18:
-        e.SelectMemoryEntry(static_cast<std::int8_t>(in.byte()));
-        break;
-    case 19:
-        e.SelectTraceEntry(static_cast<std::int8_t>(in.byte()));
-        break;
+        return e.SelectMemoryEntry(static_cast<std::int8_t>(in.byte()));
+    default:
+        return e.SelectTraceEntry(static_cast<std::int8_t>(in.byte()));
     }
 }
 
@@ -227,20 +174,26 @@ void Step(DragEngine& e, FuzzInput& in, Clipboard& clipboard, Prompt& prompt, Ou
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    Clipboard clipboard;
-    Messages messages;
-    Prompt prompt;
+    std::string clipboard;
     Outside outside;
-    DragEngine engine(clipboard, messages, prompt);
+    DragEngine engine;
     CheckState(engine, outside);
     FuzzInput in(data, size);
     while (!in.empty()) {
-        const Snapshot before(engine);
-        const int shown = messages.shown;
-        Step(engine, in, clipboard, prompt, outside);
-        if (engine.KeyRefused()) {
-            FUZZ_CHECK(Snapshot(engine) == before, "a refused key changed the state");
-            FUZZ_CHECK(messages.shown == shown, "a refused key showed a message");
+        const DragState before = engine.state();
+        const DragOutcome outcome = Step(engine, in, clipboard, outside);
+        switch (outcome.action) {
+        case DragOutcome::Action::Nothing:
+            break;
+        case DragOutcome::Action::Beep:
+            FUZZ_CHECK(engine.state() == before, "a refused key changed the state");
+            break;
+        case DragOutcome::Action::Message:
+            FUZZ_CHECK(outcome.title == DragEngine::AppTitle && outcome.text == DragEngine::DivideByZeroMessage
+                           && outcome.kind == qwerl::DragMessageKind::Exclamation,
+                       "message %.*s: %.*s", int(outcome.title.size()), outcome.title.data(),
+                       int(outcome.text.size()), outcome.text.data());
+            break;
         }
         CheckState(engine, outside);
     }

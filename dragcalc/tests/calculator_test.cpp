@@ -171,6 +171,16 @@ TEST_F(CalculatorWindow, CopyAndPasteUseTheSystemClipboard)
     EXPECT_EQ(display(), QStringLiteral("2"));
 }
 
+TEST_F(CalculatorWindow, CopyLeavesTheClipboardAloneWhenTheDisplayIsEmpty)
+{
+    QGuiApplication::clipboard()->clear();
+    click(QStringLiteral("paste"));
+    EXPECT_EQ(display(), QString());
+    QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
+    click(QStringLiteral("copy"));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("kept"));
+}
+
 // ---- The trace list ----------------------------------------------------------------------------
 
 TEST_F(CalculatorWindow, TraceChangesTheLayoutAndLogs)

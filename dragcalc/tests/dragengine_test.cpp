@@ -11,81 +11,29 @@
 namespace {
 
 using qwerl::DragEngine;
-using Entry = DragEngine::Entry;
+using qwerl::DragOperator;
+using qwerl::DragOutcome;
+using Entry = qwerl::EntryState;
 using Trace = std::vector<std::string>;
 
-class FakeClipboard final : public qwerl::DragClipboard {
-public:
-    std::optional<std::string> text;
-    std::string Text() override { return text.value_or(""); }
-    void SetText(const std::string& t) override { text = t; }
-};
-
-class FakeMessages final : public qwerl::DragMessageSink {
-public:
-    struct Message {
-        std::string title;
-        std::string text;
-    };
-    std::vector<Message> shown;
-    void ShowExclamation(const std::string& title, const std::string& text) override
-    {
-        shown.push_back({title, text});
-    }
-};
-
-class FakePrompt final : public qwerl::DragInputPrompt {
-public:
-    std::deque<std::string> answers;
-    std::vector<std::string> asked;
-    std::string AskText(const std::string& title, const std::string& prompt) override
-    {
-        asked.push_back(title + "|" + prompt);
-        if (answers.empty())
-            return {};
-        std::string answer = answers.front();
-        answers.pop_front();
-        return answer;
-    }
-};
-
-// Everything a key may change, to check that a refused key changes nothing.
-struct Snapshot {
-    std::string display;
-    std::vector<std::string> memory;
-    int memorySelection;
-    Trace trace;
-    int traceSelection;
-    bool traceOn;
-    bool pointEntered;
-    int operandCount;
-    Entry entryState;
-    std::string pendingOperator;
-    qwerl::DragValue runningValue;
-    qwerl::DragValue secondOperand;
-    std::string displaySnapshot;
-    bool operator==(const Snapshot&) const = default;
-};
-
-Snapshot Take(const DragEngine& e)
-{
-    return {e.Display(),        e.Memory(),       e.MemorySelection(), e.Trace(),
-            e.TraceSelection(), e.TraceOn(),      e.PointEntered(),    e.OperandCount(),
-            e.EntryState(),     e.PendingOperator(), e.RunningValue(), e.SecondOperand(),
-            e.DisplaySnapshot()};
-}
-
-// A calculator with fakes behind it, driven by a line of keys:
+// A calculator driven by a line of keys, standing in for its window:
 //   "12.5"  digits and points, typed one by one      + - X / =  operators
-//   C CE sq sqr abs int trace note copy paste del     the buttons of the same captions
-//   paste:abc  the clipboard holds "abc", then paste   drop:abc  "abc" dropped on the display
-//   mem:abc    "abc" dropped on the memory list
+//   C CE sq sqr abs int trace del                     the buttons of the same captions
+//   note   the next of noteAnswers (or "") as the answer to the note's prompt
+//   copy   the display goes to the clipboard unless it is empty, as the window copies
+//   paste  the clipboard's text is pasted             paste:abc  "abc" is pasted
+//   drop:abc  "abc" dropped on the display            mem:abc    "abc" dropped on the memory list
 // In the texts after ":" a "_" stands for a blank.
 struct Calc {
-    FakeClipboard clipboard;
-    FakeMessages messages;
-    FakePrompt prompt;
-    DragEngine engine{clipboard, messages, prompt};
+    DragEngine engine;
+    std::optional<std::string> clipboard;
+    std::deque<std::string> noteAnswers;
+    // The outcome of the last key, and every message the keys asked for.
+    DragOutcome last;
+    std::vector<DragOutcome> messages;
+
+    const qwerl::DragState& state() const { return engine.state(); }
+    bool beeped() const { return last.action == DragOutcome::Action::Beep; }
 
     static std::string Blanks(std::string text)
     {
@@ -96,46 +44,55 @@ struct Calc {
         return text;
     }
 
+    void Take(DragOutcome outcome)
+    {
+        last = outcome;
+        if (outcome.action == DragOutcome::Action::Message)
+            messages.push_back(outcome);
+    }
+
     void Key(const std::string& key)
     {
         if (key.find_first_not_of("0123456789.") == std::string::npos) {
-            for (char c : key) {
-                if (c == '.')
-                    engine.PressPoint();
-                else
-                    engine.PressDigit(c - '0');
-            }
-        } else if (key == "+" || key == "-" || key == "X" || key == "/" || key == "=") {
-            engine.PressOperator(key);
+            for (char c : key)
+                Take(c == '.' ? engine.PressPoint() : engine.PressDigit(c - '0'));
+        } else if (const std::optional<DragOperator> op = qwerl::OperatorOfCaption(key)) {
+            Take(engine.PressOperator(*op));
         } else if (key == "C") {
-            engine.ClearAll();
+            Take(engine.ClearAll());
         } else if (key == "CE") {
-            engine.ClearEntry();
+            Take(engine.ClearEntry());
         } else if (key == "sq") {
-            engine.SquareDisplay();
+            Take(engine.SquareDisplay());
         } else if (key == "sqr") {
-            engine.SquareRootDisplay();
+            Take(engine.SquareRootDisplay());
         } else if (key == "abs") {
-            engine.AbsDisplay();
+            Take(engine.AbsDisplay());
         } else if (key == "int") {
-            engine.IntDisplay();
+            Take(engine.IntDisplay());
         } else if (key == "trace") {
-            engine.ToggleTrace();
+            Take(engine.ToggleTrace());
         } else if (key == "note") {
-            engine.AddNote();
+            std::string answer;
+            if (!noteAnswers.empty()) {
+                answer = noteAnswers.front();
+                noteAnswers.pop_front();
+            }
+            Take(engine.AddNote(answer));
         } else if (key == "copy") {
-            engine.CopyDisplay();
+            if (!state().display.empty())
+                clipboard = state().display;
         } else if (key == "paste") {
-            engine.PasteDisplay();
+            Take(engine.PasteDisplay(clipboard.value_or("")));
         } else if (key == "del") {
-            engine.DeleteMemoryEntry();
+            Take(engine.DeleteMemoryEntry());
         } else if (key.starts_with("paste:")) {
-            clipboard.text = Blanks(key.substr(6));
-            engine.PasteDisplay();
+            clipboard = Blanks(key.substr(6));
+            Take(engine.PasteDisplay(*clipboard));
         } else if (key.starts_with("drop:")) {
-            engine.DropOnDisplay(Blanks(key.substr(5)));
+            Take(engine.DropOnDisplay(Blanks(key.substr(5))));
         } else if (key.starts_with("mem:")) {
-            engine.DropOnMemory(Blanks(key.substr(4)));
+            Take(engine.DropOnMemory(Blanks(key.substr(4))));
         } else {
             ADD_FAILURE() << "unknown key " << key;
         }
@@ -166,10 +123,10 @@ TEST_P(Calculation, ShowsTheDisplayAndEntryState)
     const CalcCase& c = GetParam();
     Calc calc;
     calc.Keys(c.keys);
-    EXPECT_EQ(calc.engine.Display(), c.display) << c.keys;
-    EXPECT_EQ(qwerl::EntryStateText(calc.engine.EntryState()), qwerl::EntryStateText(c.entry)) << c.keys;
-    EXPECT_FALSE(calc.engine.KeyRefused()) << c.keys;
-    EXPECT_TRUE(calc.messages.shown.empty()) << c.keys;
+    EXPECT_EQ(calc.state().display, c.display) << c.keys;
+    EXPECT_EQ(qwerl::EntryStateText(calc.state().entryState), qwerl::EntryStateText(c.entry)) << c.keys;
+    EXPECT_FALSE(calc.beeped()) << c.keys;
+    EXPECT_TRUE(calc.messages.empty()) << c.keys;
 }
 
 INSTANTIATE_TEST_SUITE_P(Typing, Calculation, testing::Values(
@@ -199,6 +156,40 @@ INSTANTIATE_TEST_SUITE_P(LeftToRight, Calculation, testing::Values(
     CalcCase{"0.3 - 0.1 - 0.2 =", "0", Entry::OPS},
     CalcCase{"0.1 + 0.2 =", "0.3", Entry::OPS},
     CalcCase{"1.1 X 1.1 =", "1.21", Entry::OPS}));
+
+// ---- Rounding: a sum carries no binary residue in its value, not only in its text --------------
+
+struct RoundingCase {
+    const char* keys;
+    const char* display;
+    double value; // the running value after the keys
+};
+
+void PrintTo(const RoundingCase& c, std::ostream* os) { *os << c.keys; }
+
+class Rounding : public testing::TestWithParam<RoundingCase> {};
+
+TEST_P(Rounding, KeepsTheRoundedRunningValue)
+{
+    const RoundingCase& c = GetParam();
+    Calc calc;
+    calc.Keys(c.keys);
+    EXPECT_EQ(calc.state().display, c.display) << c.keys;
+    const double* value = std::get_if<double>(&calc.state().runningValue);
+    ASSERT_NE(value, nullptr) << c.keys;
+    EXPECT_EQ(*value, c.value) << c.keys;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sums, Rounding, testing::Values(
+    // "+" rounds its result: 0.1 + 0.2 is 0.30000000000000004 in binary.
+    RoundingCase{"0.1 + 0.2 =", "0.3", 0.3},
+    RoundingCase{"1.1 + 2.2 =", "3.3", 3.3},
+    // "-" rounds its result: 0.3 - 0.1 is 0.19999999999999998 in binary.
+    RoundingCase{"0.3 - 0.1 =", "0.2", 0.2},
+    RoundingCase{"0.3 - 0.1 - 0.2 =", "0", 0.0},
+    // "+" takes a computed running value as its 15-digit result text: unrounded, the product's
+    // 16th and 17th digits would round the sum up.
+    RoundingCase{"drop:0.12345678901234549 X 1 + drop:1E-16 =", "0.123456789012345", 0.123456789012345}));
 
 INSTANTIATE_TEST_SUITE_P(Minus, Calculation, testing::Values(
     CalcCase{"-", "-0.", Entry::NEG},
@@ -264,15 +255,15 @@ TEST_P(Refusal, ChangesNothingAndBeeps)
     const RefusalCase& c = GetParam();
     Calc calc;
     calc.Keys(c.before);
-    ASSERT_FALSE(calc.engine.KeyRefused());
-    const Snapshot before = Take(calc.engine);
+    ASSERT_FALSE(calc.beeped());
+    const qwerl::DragState before = calc.state();
     calc.Key(c.key);
-    EXPECT_TRUE(calc.engine.KeyRefused());
-    EXPECT_TRUE(Take(calc.engine) == before) << "display now «" << calc.engine.Display() << "»";
-    EXPECT_TRUE(calc.messages.shown.empty());
+    EXPECT_TRUE(calc.beeped());
+    EXPECT_TRUE(calc.state() == before) << "display now «" << calc.state().display << "»";
+    EXPECT_TRUE(calc.messages.empty());
     // The next key is taken again.
     calc.Key("C");
-    EXPECT_FALSE(calc.engine.KeyRefused());
+    EXPECT_FALSE(calc.beeped());
 }
 
 INSTANTIATE_TEST_SUITE_P(NotANumber, Refusal, testing::Values(
@@ -304,11 +295,55 @@ TEST(Refusal, AFunctionBeyondRangeKeepsTheLastResult)
 {
     Calc calc;
     calc.Keys("drop:1E100 sq");
-    EXPECT_EQ(calc.engine.Display(), " 1E+200");
+    EXPECT_EQ(calc.state().display, " 1E+200");
     calc.Keys("sq");
-    EXPECT_TRUE(calc.engine.KeyRefused());
-    EXPECT_EQ(calc.engine.Display(), " 1E+200");
+    EXPECT_TRUE(calc.beeped());
+    EXPECT_EQ(calc.state().display, " 1E+200");
 }
+
+TEST(Refusal, AKeyTheKeypadDoesNotHaveIsRefused)
+{
+    Calc calc;
+    calc.Keys("1 + 2");
+    const qwerl::DragState before = calc.state();
+    EXPECT_EQ(calc.engine.PressDigit(10), DragOutcome::Beep());
+    EXPECT_EQ(calc.engine.PressDigit(-1), DragOutcome::Beep());
+    EXPECT_EQ(calc.engine.PressOperator(DragOperator::OP_NONE), DragOutcome::Beep());
+    EXPECT_TRUE(calc.state() == before);
+}
+
+// ---- Operators and their captions --------------------------------------------------------------
+
+struct CaptionCase {
+    const char* caption;
+    std::optional<DragOperator> op;
+};
+
+void PrintTo(const CaptionCase& c, std::ostream* os) { *os << "«" << c.caption << "»"; }
+
+class Caption : public testing::TestWithParam<CaptionCase> {};
+
+TEST_P(Caption, NamesItsOperator)
+{
+    const CaptionCase& c = GetParam();
+    EXPECT_EQ(qwerl::OperatorOfCaption(c.caption), c.op);
+    if (c.op) {
+        EXPECT_EQ(qwerl::OperatorCaption(*c.op), c.caption);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Operators, Caption, testing::Values(
+    CaptionCase{"/", DragOperator::OP_DIVIDE},
+    CaptionCase{"+", DragOperator::OP_ADD},
+    CaptionCase{"X", DragOperator::OP_MULTIPLY},
+    CaptionCase{"-", DragOperator::OP_SUBTRACT},
+    CaptionCase{"=", DragOperator::OP_EQUALS},
+    // The blank pending operator of a fresh calculation is no button.
+    CaptionCase{" ", std::nullopt},
+    CaptionCase{"x", std::nullopt},
+    CaptionCase{"*", std::nullopt},
+    CaptionCase{"", std::nullopt},
+    CaptionCase{"++", std::nullopt}));
 
 // ---- The trace ----------------------------------------------------------------------------------
 
@@ -326,11 +361,11 @@ TEST_P(TraceLog, RecordsTheCalculation)
 {
     const TraceCase& c = GetParam();
     Calc calc;
-    calc.prompt.answers = {"rent", ""};
+    calc.noteAnswers = {"rent", ""};
     calc.Keys(c.keys);
-    EXPECT_EQ(calc.engine.Trace(), c.trace) << c.keys;
-    EXPECT_EQ(calc.engine.TraceSelection(), c.selection) << c.keys;
-    calc.prompt.answers.clear();
+    EXPECT_EQ(calc.state().trace, c.trace) << c.keys;
+    EXPECT_EQ(calc.state().traceSelection, c.selection) << c.keys;
+    calc.noteAnswers.clear();
 }
 
 INSTANTIATE_TEST_SUITE_P(Trace, TraceLog, testing::Values(
@@ -349,51 +384,36 @@ INSTANTIATE_TEST_SUITE_P(Trace, TraceLog, testing::Values(
     TraceCase{"note note", {"rent", ""}, -1},
     TraceCase{"trace 4 sq CE drop:9 paste", {}, -1}));
 
-// ---- Messages, prompt and clipboard -------------------------------------------------------------
+// ---- Messages, notes and paste ----------------------------------------------------------------
 
-TEST(DivideByZero, ShowsTheMessageAndGoesOnWithTheRunningValue)
+TEST(DivideByZero, AsksForTheMessageAndGoesOnWithTheRunningValue)
 {
     Calc calc;
     calc.Keys("5 / 0 =");
-    ASSERT_EQ(calc.messages.shown.size(), 1u);
-    EXPECT_EQ(calc.messages.shown[0].title, "Qwerl");
-    EXPECT_EQ(calc.messages.shown[0].text, "Can't divide by zero");
-    EXPECT_EQ(calc.engine.Display(), "5.");
-    EXPECT_EQ(calc.engine.PendingOperator(), "=");
-    EXPECT_FALSE(calc.engine.KeyRefused());
+    ASSERT_EQ(calc.messages.size(), 1u);
+    EXPECT_EQ(calc.last, DragOutcome::Message("Qwerl", "Can't divide by zero", qwerl::DragMessageKind::Exclamation));
+    EXPECT_EQ(calc.state().display, "5.");
+    EXPECT_EQ(calc.state().pendingOperator, DragOperator::OP_EQUALS);
 
     Calc goesOn;
     goesOn.Keys("5 / 0.0 + 2 =");
-    EXPECT_EQ(goesOn.messages.shown.size(), 1u);
-    EXPECT_EQ(goesOn.engine.Display(), "7");
+    EXPECT_EQ(goesOn.messages.size(), 1u);
+    EXPECT_EQ(goesOn.state().display, "7");
 
     Calc computed;
     computed.Keys("2 + 3 / 0 X 2 =");
-    EXPECT_EQ(computed.messages.shown.size(), 1u);
-    EXPECT_EQ(computed.engine.Display(), "10");
+    EXPECT_EQ(computed.messages.size(), 1u);
+    EXPECT_EQ(computed.state().display, "10");
 }
 
-TEST(Note, AsksWithTheNotePromptAndKeepsTheSelection)
+TEST(Note, AddsTheAnswerUnchangedAndKeepsTheSelection)
 {
     Calc calc;
     calc.Keys("trace 1 +");
-    calc.prompt.answers = {"  a note  "};
+    calc.noteAnswers = {"  a note  "};
     calc.Keys("note");
-    ASSERT_EQ(calc.prompt.asked.size(), 1u);
-    EXPECT_EQ(calc.prompt.asked[0], "Qwerl|Enter Note: ");
-    EXPECT_EQ(calc.engine.Trace().back(), "  a note  ");
-    EXPECT_EQ(calc.engine.TraceSelection(), 1);
-}
-
-TEST(Clipboard, CopiesTheDisplayUnlessItIsEmpty)
-{
-    Calc calc;
-    calc.Keys("4 sq copy");
-    EXPECT_EQ(calc.clipboard.text, " 16");
-    calc.clipboard.text.reset();
-    calc.Keys("paste copy");
-    EXPECT_EQ(calc.engine.Display(), "");
-    EXPECT_FALSE(calc.clipboard.text.has_value());
+    EXPECT_EQ(calc.state().trace.back(), "  a note  ");
+    EXPECT_EQ(calc.state().traceSelection, 1);
 }
 
 TEST(Clipboard, PasteKeepsTheEntryFields)
@@ -401,12 +421,12 @@ TEST(Clipboard, PasteKeepsTheEntryFields)
     Calc calc;
     calc.Keys("1 + 2.");
     calc.Keys("paste:7");
-    EXPECT_EQ(calc.engine.Display(), "7");
-    EXPECT_TRUE(calc.engine.PointEntered());
-    EXPECT_EQ(calc.engine.OperandCount(), 1);
-    EXPECT_EQ(calc.engine.EntryState(), Entry::NUMS);
+    EXPECT_EQ(calc.state().display, "7");
+    EXPECT_TRUE(calc.state().pointEntered);
+    EXPECT_EQ(calc.state().operandCount, 1);
+    EXPECT_EQ(calc.state().entryState, Entry::NUMS);
     calc.Keys("5 =");
-    EXPECT_EQ(calc.engine.Display(), "76");
+    EXPECT_EQ(calc.state().display, "76");
 }
 
 // ---- Memory -------------------------------------------------------------------------------------
@@ -429,11 +449,11 @@ TEST_P(MemoryList, KeepsEntriesAndSelection)
     Calc calc;
     calc.Keys(c.keys);
     if (c.selectBefore != -2)
-        calc.engine.SelectMemoryEntry(c.selectBefore);
+        calc.Take(calc.engine.SelectMemoryEntry(c.selectBefore));
     calc.Keys(c.lastKey);
-    EXPECT_EQ(calc.engine.Memory(), c.memory);
-    EXPECT_EQ(calc.engine.MemorySelection(), c.selection);
-    EXPECT_FALSE(calc.engine.KeyRefused());
+    EXPECT_EQ(calc.state().memory, c.memory);
+    EXPECT_EQ(calc.state().memorySelection, c.selection);
+    EXPECT_FALSE(calc.beeped());
 }
 
 INSTANTIATE_TEST_SUITE_P(Memory, MemoryList, testing::Values(
@@ -453,14 +473,14 @@ TEST(Memory, SelectedTextIsWhatADragFromTheListCarries)
     Calc calc;
     EXPECT_EQ(calc.engine.SelectedMemoryText(), "");
     calc.Keys("4 sq");
-    calc.engine.DropOnMemory(calc.engine.Display());
+    calc.Take(calc.engine.DropOnMemory(calc.state().display));
     calc.Keys("mem:x");
     EXPECT_EQ(calc.engine.SelectedMemoryText(), " 16");
-    calc.engine.SelectMemoryEntry(1);
+    calc.Take(calc.engine.SelectMemoryEntry(1));
     calc.Keys("C");
-    calc.engine.DropOnDisplay(calc.engine.SelectedMemoryText());
-    EXPECT_EQ(calc.engine.Display(), "x");
-    calc.engine.SelectMemoryEntry(-1);
+    calc.Take(calc.engine.DropOnDisplay(calc.engine.SelectedMemoryText()));
+    EXPECT_EQ(calc.state().display, "x");
+    calc.Take(calc.engine.SelectMemoryEntry(-1));
     EXPECT_EQ(calc.engine.SelectedMemoryText(), "");
 }
 
@@ -468,15 +488,15 @@ TEST(ClearAll, ResetsTheCalculationButNotTheLists)
 {
     Calc calc;
     calc.Keys("mem:a trace 2 + 3 C");
-    EXPECT_EQ(calc.engine.Display(), "0.");
-    EXPECT_EQ(calc.engine.OperandCount(), 0);
-    EXPECT_EQ(calc.engine.PendingOperator(), " ");
-    EXPECT_FALSE(calc.engine.PointEntered());
-    EXPECT_EQ(calc.engine.RunningValue(), qwerl::DragValue(0.0));
-    EXPECT_EQ(calc.engine.Memory(), std::vector<std::string>{"a"});
-    EXPECT_TRUE(calc.engine.TraceOn());
+    EXPECT_EQ(calc.state().display, "0.");
+    EXPECT_EQ(calc.state().operandCount, 0);
+    EXPECT_EQ(calc.state().pendingOperator, DragOperator::OP_NONE);
+    EXPECT_FALSE(calc.state().pointEntered);
+    EXPECT_EQ(calc.state().runningValue, qwerl::DragValue(0.0));
+    EXPECT_EQ(calc.state().memory, std::vector<std::string>{"a"});
+    EXPECT_TRUE(calc.state().traceOn);
     calc.Keys("- 4 =");
-    EXPECT_EQ(calc.engine.Display(), "-4.");
+    EXPECT_EQ(calc.state().display, "-4.");
 }
 
 } // namespace
