@@ -76,8 +76,6 @@ public:
         FUZZ_CHECK(state >= STATE_READY && state <= STATE_ERROR, "state %d", state);
         FUZZ_CHECK(engine.PendingOp() >= OP_NONE && engine.PendingOp() <= OP_POW, "op %d",
                    engine.PendingOp());
-        FUZZ_CHECK(engine.PressedButton() >= -1 && engine.PressedButton() < KeyCount, "pressed %d",
-                   engine.PressedButton());
         FUZZ_CHECK(engine.NumberFormatMode() >= 0 && engine.NumberFormatMode() <= 2, "mode %d",
                    engine.NumberFormatMode());
         FUZZ_CHECK(std::isfinite(engine.CurrentValue()), "current value %g", engine.CurrentValue());
@@ -110,34 +108,37 @@ public:
         tape(engine.tape());
     }
 
+    // What a step asked of the window: a beep, and a keypad button or none.
+    void outcome(TapeOutcome outcome)
+    {
+        FUZZ_CHECK(outcome.pressedButton >= -1 && outcome.pressedButton < KeyCount, "pressed %d",
+                   outcome.pressedButton);
+    }
+
 private:
     std::size_t m_longestRow = 23;
     std::uint64_t m_appended = 0;
     std::uint64_t m_generation = ~std::uint64_t(0);
 };
 
-void Command(TapeEngine& engine, FuzzInput& in)
+TapeOutcome Command(TapeEngine& engine, FuzzInput& in)
 {
     switch (in.byte() % 12) {
     case 0:
     case 1:
-        engine.DispatchKey(in.byte() % 32);
-        break;
+        return engine.DispatchKey(in.byte() % 32);
     case 2:
     case 3:
-        engine.Form_KeyPress(in.byte());
-        break;
+        return engine.Form_KeyPress(in.byte());
     case 4:
-        engine.Form_KeyDown(in.byte());
-        break;
+        return engine.Form_KeyDown(in.byte());
     case 5:
         engine.Timer1_Timer();
         break;
     case 6: {
         const int where = static_cast<std::int8_t>(in.byte());
         const int what = static_cast<std::int8_t>(in.byte());
-        engine.paste(in.text(in.byte() % 64), where, what);
-        break;
+        return engine.paste(in.text(in.byte() % 64), where, what);
     }
     case 7:
         engine.SetNumberFormatMode(static_cast<std::int8_t>(in.byte()));
@@ -166,6 +167,7 @@ void Command(TapeEngine& engine, FuzzInput& in)
         engine.newTape();
         break;
     }
+    return {};
 }
 
 } // namespace
@@ -182,24 +184,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     switch (mode & 3) {
     case 0:
         while (!in.empty()) {
-            engine.DispatchKey(in.byte());
+            check.outcome(engine.DispatchKey(in.byte()));
             check.engine(engine);
         }
         break;
     case 1:
         while (!in.empty()) {
-            engine.Form_KeyPress(in.byte());
+            check.outcome(engine.Form_KeyPress(in.byte()));
             check.engine(engine);
         }
         break;
     case 2:
         while (!in.empty()) {
-            Command(engine, in);
+            check.outcome(Command(engine, in));
             check.engine(engine);
         }
         break;
     case 3:
-        engine.paste(in.text(size), (mode >> 4) & 3, (mode >> 6) & 3);
+        check.outcome(engine.paste(in.text(size), (mode >> 4) & 3, (mode >> 6) & 3));
         check.engine(engine);
         break;
     }

@@ -522,13 +522,16 @@ bool FormCalc::previewKey(QWidget* receiver, QKeyEvent* key)
     }
     refreshNumLock();
 
-    const std::uint64_t beeps = m_engine.beepCount();
     // Enter and Space never reach the focused control (Space would click a focused button).
-    const bool swallow = m_engine.Form_KeyDown(VirtualKeyOf(*key));
+    const int virtualKey = VirtualKeyOf(*key);
+    const bool swallow = virtualKey == VK_RETURN || virtualKey == VK_SPACE;
+    TapeOutcome outcome = m_engine.Form_KeyDown(virtualKey);
     const int character = CharacterOf(*key);
-    if (character >= 0)
-        m_engine.Form_KeyPress(character);
-    afterKey(beeps);
+    if (character >= 0) {
+        const TapeOutcome typed = m_engine.Form_KeyPress(character);
+        outcome = {.beeped = outcome.beeped || typed.beeped, .pressedButton = typed.pressedButton};
+    }
+    afterKey(outcome);
 
     if (receiver == m_gridTape) {
         const QModelIndex current = m_gridTape->currentIndex();
@@ -545,9 +548,9 @@ bool FormCalc::previewKey(QWidget* receiver, QKeyEvent* key)
     return swallow;
 }
 
-void FormCalc::afterKey(std::uint64_t beepsBefore)
+void FormCalc::afterKey(TapeOutcome outcome)
 {
-    if (m_engine.beepCount() != beepsBefore)
+    if (outcome.beeped)
         QApplication::beep();
     if (m_engine.PressedButton() >= 0)
         showPressedButton();
@@ -575,9 +578,7 @@ void FormCalc::Timer1_Timer()
 
 void FormCalc::TCButton_Click(int index)
 {
-    const std::uint64_t beeps = m_engine.beepCount();
-    m_engine.DispatchKey(index);
-    afterKey(beeps);
+    afterKey(m_engine.DispatchKey(index));
 }
 
 void FormCalc::refresh()
@@ -719,11 +720,9 @@ void FormCalc::pasteIntoCalculator()
     const QString text = QGuiApplication::clipboard()->text();
     if (text.isEmpty())
         return;
-    const std::uint64_t beeps = m_engine.beepCount();
     const QByteArray utf8 = text.toUtf8();
-    m_engine.paste(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())),
-                   m_pasteAddWhere, m_pasteAddWhat);
-    afterKey(beeps);
+    afterKey(m_engine.paste(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())),
+                            m_pasteAddWhere, m_pasteAddWhat));
 }
 
 void FormCalc::copyResult()

@@ -70,7 +70,7 @@ private:
     bool previewKey(QWidget* receiver, QKeyEvent* event);
     // The menu command whose shortcut the key is (New tape, Copy, Paste, Copy Result), if any.
     QAction* menuShortcutFor(const QKeyEvent& key) const;
-    void afterKey(std::uint64_t beepsBefore);
+    void afterKey(TapeOutcome outcome);
     void Timer1_Timer();
     void refresh();
     void showPressedButton();

@@ -128,37 +128,36 @@ TapeEngine::TapeEngine(int tapeLength)
 {
 }
 
-void TapeEngine::DispatchKey(int key)
+TapeOutcome TapeEngine::DispatchKey(int key)
 {
     if (key < 0 || key >= KeyCount)
-        return;
+        return {};
+    bool accepted = true;
     switch (m_calcState) {
-    case STATE_READY: HandleKeyReady(key); break;
-    case STATE_OPERATOR: HandleKeyOperator(key); break;
-    case STATE_SECOND: HandleKeySecond(key); break;
-    case STATE_RESULT: HandleKeyResult(key); break;
-    default: HandleKeyError(key); break;
+    case STATE_READY: accepted = HandleKeyReady(key); break;
+    case STATE_OPERATOR: accepted = HandleKeyOperator(key); break;
+    case STATE_SECOND: accepted = HandleKeySecond(key); break;
+    case STATE_RESULT: accepted = HandleKeyResult(key); break;
+    default: accepted = HandleKeyError(key); break;
     }
     RefreshDisplay();
+    return {.beeped = !accepted};
 }
 
-int TapeEngine::Form_KeyPress(int keyAscii)
+TapeOutcome TapeEngine::Form_KeyPress(int keyAscii)
 {
     m_pressedButton = KeyForCharacter(keyAscii);
-    if (m_pressedButton >= 0)
-        DispatchKey(m_pressedButton);
-    return m_pressedButton;
+    if (m_pressedButton < 0)
+        return {};
+    return {.beeped = DispatchKey(m_pressedButton).beeped, .pressedButton = m_pressedButton};
 }
 
-bool TapeEngine::Form_KeyDown(int keyCode)
+TapeOutcome TapeEngine::Form_KeyDown(int keyCode)
 {
-    m_pressedButton = -1;
-    if (keyCode == VK_RETURN || keyCode == VK_SPACE)
-        return true;
     m_pressedButton = KeyForVirtualKey(keyCode);
-    if (m_pressedButton >= 0)
-        DispatchKey(m_pressedButton);
-    return false;
+    if (m_pressedButton < 0)
+        return {};
+    return {.beeped = DispatchKey(m_pressedButton).beeped, .pressedButton = m_pressedButton};
 }
 
 void TapeEngine::Timer1_Timer()
@@ -166,25 +165,32 @@ void TapeEngine::Timer1_Timer()
     m_pressedButton = -1;
 }
 
-void TapeEngine::paste(std::string_view text, int pasteAddWhere, int pasteAddWhat)
+TapeOutcome TapeEngine::paste(std::string_view text, int pasteAddWhere, int pasteAddWhat)
 {
     const int where = std::clamp(pasteAddWhere, PASTE_ADD_NONE, PASTE_ADD_AFTER_LINE);
     const char op = PasteOperators[std::clamp(pasteAddWhat, 0, 3)];
+    TapeOutcome outcome;
+    const auto type = [&](unsigned char c) {
+        const TapeOutcome typed = Form_KeyPress(c);
+        outcome.beeped = outcome.beeped || typed.beeped;
+        outcome.pressedButton = typed.pressedButton;
+    };
     bool afterCarriageReturn = false;
     for (const char ch : text) {
         const auto c = static_cast<unsigned char>(ch);
         if ((c & 0xC0) == 0x80)
             continue; // the rest of a multi-byte character
         if (PassesOn(c))
-            Form_KeyPress(c);
+            type(c);
         else if (c == ',')
             ; // thousands separators of pasted numbers do no harm
         else if (where == PASTE_ADD_AFTER_NUMBER)
-            Form_KeyPress(op);
+            type(static_cast<unsigned char>(op));
         else if (where == PASTE_ADD_AFTER_LINE && (c == '\r' || (c == '\n' && !afterCarriageReturn)))
-            Form_KeyPress(op);
+            type(static_cast<unsigned char>(op));
         afterCarriageReturn = c == '\r';
     }
+    return outcome;
 }
 
 const std::string& TapeEngine::displayCaption() const
@@ -243,7 +249,7 @@ void TapeEngine::newTape()
     m_secondIsComputed = false;
 }
 
-void TapeEngine::HandleKeyReady(int key)
+bool TapeEngine::HandleKeyReady(int key)
 {
     if (key == BTN_EQUALS) {
         totalLines();
@@ -252,11 +258,12 @@ void TapeEngine::HandleKeyReady(int key)
         m_displaySync = SYNC_FROM_VALUE;
         RefreshDisplay();
     } else {
-        ProcessKey(key);
+        return ProcessKey(key);
     }
+    return true;
 }
 
-void TapeEngine::HandleKeyOperator(int key)
+bool TapeEngine::HandleKeyOperator(int key)
 {
     if (IsOperatorKey(key)) {
         ResetOperatorHighlight();
@@ -281,18 +288,19 @@ void TapeEngine::HandleKeyOperator(int key)
         takeFirstOperand();
         applyUnary(key);
     } else if (key == BTN_PERCENT) {
-        beep();
+        return false;
     } else if (key == BTN_EQUALS) {
         ResetOperatorHighlight();
         m_tape.ReplaceLastTapeMark(" =");
         totalLines();
         m_calcState = STATE_RESULT;
     } else {
-        ProcessKey(key);
+        return ProcessKey(key);
     }
+    return true;
 }
 
-void TapeEngine::HandleKeySecond(int key)
+bool TapeEngine::HandleKeySecond(int key)
 {
     if (IsOperatorKey(key)) {
         m_tape.AddTapeLine(displayCaption(), OperatorSymbol(key - 23));
@@ -317,11 +325,12 @@ void TapeEngine::HandleKeySecond(int key)
     } else {
         if (key == BTN_CLEARENTRY)
             m_secondIsComputed = false;
-        ProcessKey(key);
+        return ProcessKey(key);
     }
+    return true;
 }
 
-void TapeEngine::HandleKeyResult(int key)
+bool TapeEngine::HandleKeyResult(int key)
 {
     if (key == BTN_EQUALS) {
         m_tape.AddTapeLine(displayCaption(), "=");
@@ -338,30 +347,30 @@ void TapeEngine::HandleKeyResult(int key)
         m_calcState = STATE_READY;
     } else if (key == BTN_PERCENT) {
         m_calcState = STATE_READY;
-        HandleKeyReady(BTN_PERCENT);
+        return HandleKeyReady(BTN_PERCENT);
     } else if (key == BTN_SQRT || key == BTN_RECIP) {
         m_pendingOp = OP_NONE;
-        ProcessKey(key);
+        return ProcessKey(key);
     } else {
-        ProcessKey(key);
+        return ProcessKey(key);
     }
+    return true;
 }
 
-void TapeEngine::HandleKeyError(int key)
+bool TapeEngine::HandleKeyError(int key)
 {
-    if (key == BTN_CLEAR || key == BTN_CLEARENTRY) {
-        m_entryText.clear();
-        m_accumulator = 0;
-        m_displaySync = SYNC_FROM_ENTRY;
-        m_pendingOp = OP_NONE;
-        m_calcState = STATE_READY;
-        m_secondIsComputed = false;
-    } else {
-        beep();
-    }
+    if (key != BTN_CLEAR && key != BTN_CLEARENTRY)
+        return false;
+    m_entryText.clear();
+    m_accumulator = 0;
+    m_displaySync = SYNC_FROM_ENTRY;
+    m_pendingOp = OP_NONE;
+    m_calcState = STATE_READY;
+    m_secondIsComputed = false;
+    return true;
 }
 
-void TapeEngine::ProcessKey(int key)
+bool TapeEngine::ProcessKey(int key)
 {
     if (IsDigitKey(key) || key == BTN_POINT || key == BTN_BACKSPACE)
         m_entryText = PlainDecimal(m_entryText);
@@ -374,14 +383,14 @@ void TapeEngine::ProcessKey(int key)
         else if (m_entryText.size() < LongestUsefulEntry)
             m_entryText += digit;
         m_displaySync = SYNC_FROM_ENTRY;
-        return;
+        return true;
     }
     if (IsOperatorKey(key)) {
         highlight(key);
         m_pendingOp = key - 23;
         m_tape.AddTapeLine(displayCaption(), OperatorSymbol(m_pendingOp));
         m_calcState = STATE_OPERATOR;
-        return;
+        return true;
     }
     switch (key) {
     case BTN_CLEARENTRY:
@@ -396,12 +405,10 @@ void TapeEngine::ProcessKey(int key)
         m_displaySync = SYNC_FROM_ENTRY;
         break;
     case BTN_POINT:
-        if (m_entryText.find('.') == std::string::npos) {
-            m_entryText += '.';
-            m_displaySync = SYNC_FROM_ENTRY;
-        } else {
-            beep();
-        }
+        if (m_entryText.find('.') != std::string::npos)
+            return false;
+        m_entryText += '.';
+        m_displaySync = SYNC_FROM_ENTRY;
         break;
     case BTN_SIGN:
         if (m_entryText.empty())
@@ -444,10 +451,8 @@ void TapeEngine::ProcessKey(int key)
             m_calcState = STATE_RESULT;
         break;
     case BTN_PERCENT: {
-        if (m_pendingOp != OP_ADD && m_pendingOp != OP_SUB) {
-            beep();
-            return;
-        }
+        if (m_pendingOp != OP_ADD && m_pendingOp != OP_SUB)
+            return false;
         const double share = m_currentValue / 100 * m_accumulator;
         if (std::isfinite(share))
             m_currentValue = share;
@@ -466,11 +471,11 @@ void TapeEngine::ProcessKey(int key)
     }
     case BTN_CLEAR:
         m_tape.AddTapeLine("Clear", "");
-        HandleKeyError(BTN_CLEAR);
-        break;
+        return HandleKeyError(BTN_CLEAR);
     default:
         break;
     }
+    return true;
 }
 
 void TapeEngine::ComputePending()

@@ -10,13 +10,12 @@
 // by zero, a power with no real result, the root of a negative number, the reciprocal of zero, an
 // overflowing memory sum or percentage, a typed number beyond the double range) enters the error
 // state, which shows "Overflow" and accepts only C and CE. Keys that make no sense at the moment
-// change nothing and add one to beepCount(); the window turns that into the system beep.
+// change nothing; the action's outcome says so, and the window turns that into the system beep.
 // No Qt, no files, no timers: the window runs the 300 ms timer and calls Timer1_Timer.
 #include "tape/papertape.h"
 #include "tape/tapelayout.h"
 
 #include <array>
-#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -87,6 +86,14 @@ int KeyForCharacter(int keyAscii);
 // The keypad index a virtual key reaches (Delete, F2..F9), or -1.
 int KeyForVirtualKey(int keyCode);
 
+// What a user action asks the window to do besides redrawing.
+struct [[nodiscard]] TapeOutcome {
+    bool beeped = false;    // a key made no sense at that moment: the system beep
+    int pressedButton = -1; // the keypad button to show pressed for the keyboard; -1 for none
+
+    bool operator==(const TapeOutcome&) const = default;
+};
+
 class TapeEngine {
 public:
     static constexpr int DefaultTapeCharsAcross = 39;
@@ -94,15 +101,15 @@ public:
     explicit TapeEngine(int tapeLength = PaperTape::DefaultTapeLength);
 
     // A keypad click (key index 0..28; others are ignored). No press feedback.
-    void DispatchKey(int key);
+    TapeOutcome DispatchKey(int key);
     // A typed character (also each character of a paste). Releases the button shown pressed, then,
-    // if the character maps to a key, shows that button pressed and dispatches it. Returns the key
-    // index pressed or -1. The window calls it only for keys that produce a character.
-    int Form_KeyPress(int keyAscii);
+    // if the character maps to a key, shows that button pressed and dispatches it. The window
+    // calls it only for keys that produce a character.
+    TapeOutcome Form_KeyPress(int keyAscii);
     // A key going down. Releases the button shown pressed; Delete and F2..F9 press and dispatch
-    // their key. Returns true for Enter and Space, which the focused control must not see (Enter
-    // then arrives as character 13 through Form_KeyPress).
-    bool Form_KeyDown(int keyCode);
+    // their key. Enter and Space press nothing here (Enter arrives as character 13 through
+    // Form_KeyPress); the window keeps them from the focused control.
+    TapeOutcome Form_KeyDown(int keyCode);
     // The 300 ms press feedback ended: no button is shown pressed any more.
     void Timer1_Timer();
     // The keypad button shown pressed because of a keyboard key, or -1. A key event that leaves
@@ -113,8 +120,9 @@ public:
     // pass on ("-" is always subtract, never a sign), commas are ignored, and every other character
     // follows pasteAddWhere (PASTE_ADD_*), pressing the operator pasteAddWhat (0..3: "+", "-", "*",
     // "/"). Out-of-range options are pulled into range. The text is UTF-8; a multi-byte character
-    // counts once.
-    void paste(std::string_view text, int pasteAddWhere, int pasteAddWhat);
+    // counts once. One beep however many characters were refused; the button shown pressed is the
+    // last typed character's.
+    TapeOutcome paste(std::string_view text, int pasteAddWhere, int pasteAddWhat);
 
     // "" until the first key and after newTape(); "Overflow" in the error state.
     const std::string& displayCaption() const;
@@ -129,8 +137,6 @@ public:
     // Operator buttons 24..28 whose caption is white; false for any other index.
     bool isOperatorHighlighted(int key) const;
     bool memoryIndicatorVisible() const { return m_memoryVisible; }
-    // How many beeps were asked for since the engine was made; only grows.
-    std::uint64_t beepCount() const { return m_beeps; }
 
     // 0 floating point, 1 fixed 2 decimals, 2 fixed 4 decimals; others are pulled into range.
     // Changes nothing on the display by itself: call reformatDisplay() afterwards.
@@ -160,12 +166,13 @@ public:
     const PaperTape& tape() const { return m_tape; }
 
 private:
-    void HandleKeyReady(int key);
-    void HandleKeyOperator(int key);
-    void HandleKeySecond(int key);
-    void HandleKeyResult(int key);
-    void HandleKeyError(int key);
-    void ProcessKey(int key);
+    // The key handlers return false for a key they refuse (the window beeps).
+    [[nodiscard]] bool HandleKeyReady(int key);
+    [[nodiscard]] bool HandleKeyOperator(int key);
+    [[nodiscard]] bool HandleKeySecond(int key);
+    [[nodiscard]] bool HandleKeyResult(int key);
+    [[nodiscard]] bool HandleKeyError(int key);
+    [[nodiscard]] bool ProcessKey(int key);
     void ComputePending();
     void RefreshDisplay();
     void ResetOperatorHighlight();
@@ -175,7 +182,6 @@ private:
     void applyUnary(int key);
     void totalLines();
     void enterErrorState();
-    void beep() { ++m_beeps; }
     void setCaptionValue(double value);
     void materializeCaption() const;
     std::string formatCaption(double value, bool negativeEntry) const;
@@ -193,7 +199,6 @@ private:
     bool m_secondIsComputed = false;
     std::array<bool, 5> m_highlighted{};
     bool m_memoryVisible = false;
-    std::uint64_t m_beeps = 0;
     int m_numberFormatMode = 0;
     int m_tapeCharsAcross = DefaultTapeCharsAcross;
     std::string m_scientificPattern;

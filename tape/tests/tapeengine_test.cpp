@@ -8,9 +8,19 @@
 #include <utility>
 #include <vector>
 
+namespace qwerl {
+
+void PrintTo(const TapeOutcome& outcome, std::ostream* os)
+{
+    *os << "{beeped " << outcome.beeped << ", pressed " << outcome.pressedButton << "}";
+}
+
+} // namespace qwerl
+
 namespace {
 
 using qwerl::TapeEngine;
+using qwerl::TapeOutcome;
 using Rows = std::vector<std::pair<std::string, std::string>>;
 
 // Keys are written as the user reads them: "12 + 3 =", "9 + 16 sqrt", "12 + CE 3 =". A number is
@@ -33,8 +43,15 @@ int KeyOf(const std::string& token)
     return -1;
 }
 
-void Press(TapeEngine& engine, const std::string& keys)
+// Clicks the keys; returns how many of them beeped.
+int Press(TapeEngine& engine, const std::string& keys)
 {
+    int beeps = 0;
+    const auto click = [&](int key) {
+        const TapeOutcome outcome = engine.DispatchKey(key);
+        EXPECT_EQ(outcome.pressedButton, -1) << "a click shows no button pressed";
+        beeps += outcome.beeped ? 1 : 0;
+    };
     std::istringstream in(keys);
     std::string token;
     while (in >> token) {
@@ -42,11 +59,12 @@ void Press(TapeEngine& engine, const std::string& keys)
                             && token != ".";
         if (number) {
             for (const char c : token)
-                engine.DispatchKey(c == '.' ? qwerl::BTN_POINT : c - '0');
+                click(c == '.' ? qwerl::BTN_POINT : c - '0');
         } else {
-            engine.DispatchKey(KeyOf(token));
+            click(KeyOf(token));
         }
     }
+    return beeps;
 }
 
 // The rows printed so far: the tape from its first non-empty number cell on.
@@ -123,8 +141,7 @@ TEST(TapeEngineKeys, PercentInEachState)
         {"10 + %", "10.", qwerl::STATE_OPERATOR, {{"10.", " +"}}},
     });
     TapeEngine beeping;
-    Press(beeping, "10 * 5 % 10 + %");
-    EXPECT_EQ(beeping.beepCount(), 2u);
+    EXPECT_EQ(Press(beeping, "10 * 5 % 10 + %"), 2);
     TapeEngine after;
     Press(after, "200 + 10 %");
     EXPECT_EQ(after.PendingOp(), qwerl::OP_NONE);
@@ -242,8 +259,7 @@ TEST(TapeEngineKeys, EntryEditing)
         EXPECT_EQ(engine.displayCaption(), c.display);
     }
     TapeEngine twoPoints;
-    Press(twoPoints, "1 . 2 .");
-    EXPECT_EQ(twoPoints.beepCount(), 1u);
+    EXPECT_EQ(Press(twoPoints, "1 . 2 ."), 1);
 }
 
 TEST(TapeEngineKeys, MemoryKeys)
@@ -349,8 +365,7 @@ TEST(TapeEngineErrors, OnlyClearAndClearEntryLeaveTheErrorState)
         TapeEngine engine;
         Press(engine, "4 MS 5 / 0 =");
         const Rows before = Printed(engine.tape());
-        Press(engine, key);
-        EXPECT_EQ(engine.beepCount(), 1u);
+        EXPECT_EQ(Press(engine, key), 1);
         EXPECT_EQ(engine.displayCaption(), "Overflow");
         EXPECT_EQ(engine.CalcState(), qwerl::STATE_ERROR);
         EXPECT_EQ(Printed(engine.tape()), before);
@@ -470,8 +485,8 @@ TEST(TapeEngineKeyboard, AKeyShowsItsButtonPressedUntilTheTimerOrTheNextKey)
 {
     TapeEngine typed;
     TapeEngine clicked;
-    EXPECT_EQ(typed.Form_KeyPress('5'), 5);
-    clicked.DispatchKey(5);
+    EXPECT_EQ(typed.Form_KeyPress('5'), (TapeOutcome{false, 5}));
+    EXPECT_EQ(clicked.DispatchKey(5), TapeOutcome{});
     EXPECT_EQ(typed.PressedButton(), 5);
     EXPECT_EQ(clicked.PressedButton(), -1);
     EXPECT_EQ(typed.displayCaption(), clicked.displayCaption());
@@ -480,23 +495,23 @@ TEST(TapeEngineKeyboard, AKeyShowsItsButtonPressedUntilTheTimerOrTheNextKey)
     typed.Timer1_Timer();
     EXPECT_EQ(typed.PressedButton(), -1);
 
-    typed.Form_KeyPress('+');
+    EXPECT_EQ(typed.Form_KeyPress('+'), (TapeOutcome{false, qwerl::BTN_ADD}));
     EXPECT_EQ(typed.PressedButton(), qwerl::BTN_ADD);
-    EXPECT_EQ(typed.Form_KeyPress('x'), -1);
+    EXPECT_EQ(typed.Form_KeyPress('x'), TapeOutcome{});
     EXPECT_EQ(typed.PressedButton(), -1);
     EXPECT_EQ(typed.CalcState(), qwerl::STATE_OPERATOR);
 
-    typed.Form_KeyPress('3');
-    EXPECT_FALSE(typed.Form_KeyDown(0x41)); // "A": no button
+    EXPECT_EQ(typed.Form_KeyPress('3').pressedButton, 3);
+    EXPECT_EQ(typed.Form_KeyDown(0x41), TapeOutcome{}); // "A": no button
     EXPECT_EQ(typed.PressedButton(), -1);
-    EXPECT_FALSE(typed.Form_KeyDown(qwerl::VK_F2));
+    EXPECT_EQ(typed.Form_KeyDown(qwerl::VK_F2), (TapeOutcome{false, qwerl::BTN_SIGN}));
     EXPECT_EQ(typed.PressedButton(), qwerl::BTN_SIGN);
     EXPECT_EQ(typed.displayCaption(), "-3.");
-    EXPECT_TRUE(typed.Form_KeyDown(qwerl::VK_RETURN));
+    EXPECT_EQ(typed.Form_KeyDown(qwerl::VK_RETURN), TapeOutcome{});
     EXPECT_EQ(typed.PressedButton(), -1);
     EXPECT_EQ(typed.CalcState(), qwerl::STATE_SECOND);
-    EXPECT_TRUE(typed.Form_KeyDown(qwerl::VK_SPACE));
-    typed.Form_KeyPress(13);
+    EXPECT_EQ(typed.Form_KeyDown(qwerl::VK_SPACE), TapeOutcome{});
+    EXPECT_EQ(typed.Form_KeyPress(13).pressedButton, qwerl::BTN_EQUALS);
     EXPECT_EQ(typed.displayCaption(), "2.");
 }
 
@@ -504,9 +519,9 @@ TEST(TapeEngineDisplay, EmptyUntilTheFirstKey)
 {
     TapeEngine engine;
     EXPECT_EQ(engine.displayCaption(), "");
-    engine.Form_KeyPress('a');
+    EXPECT_EQ(engine.Form_KeyPress('a'), TapeOutcome{});
     EXPECT_EQ(engine.displayCaption(), "");
-    engine.DispatchKey(qwerl::BTN_MCLEAR);
+    EXPECT_EQ(engine.DispatchKey(qwerl::BTN_MCLEAR), TapeOutcome{});
     EXPECT_EQ(engine.displayCaption(), "0.");
 }
 
@@ -673,42 +688,56 @@ struct PasteCase {
     int what;
     const char* display;
     Rows rows;
+    // One beep however many characters were refused; the last typed character's button.
+    TapeOutcome outcome;
 };
 
 TEST(TapeEnginePaste, TypesTheTextWithTheChosenAdditions)
 {
+    using qwerl::BTN_EQUALS;
     const Rows twelvePlusThirty{{"12.", " +"}, {"30.", " ="}, {"42.", " T"}, Blank};
     const PasteCase cases[] = {
-        {"1,234.5 none", "1,234.5", qwerl::PASTE_ADD_NONE, 0, "1,234.5", {}},
-        {"1,234.5 after each number", "1,234.5", qwerl::PASTE_ADD_AFTER_NUMBER, 0, "1,234.5", {}},
-        {"1,234.5 after each line", "1,234.5", qwerl::PASTE_ADD_AFTER_LINE, 0, "1,234.5", {}},
-        {"CR LF lines, after each line", "12\r\n30\r\n=", qwerl::PASTE_ADD_AFTER_LINE, 0, "42.", twelvePlusThirty},
-        {"LF lines, after each line", "12\n30\n=", qwerl::PASTE_ADD_AFTER_LINE, 0, "42.", twelvePlusThirty},
-        {"CR lines, after each line", "12\r30\r=", qwerl::PASTE_ADD_AFTER_LINE, 0, "42.", twelvePlusThirty},
+        {"1,234.5 none", "1,234.5", qwerl::PASTE_ADD_NONE, 0, "1,234.5", {}, {false, 5}},
+        {"1,234.5 after each number", "1,234.5", qwerl::PASTE_ADD_AFTER_NUMBER, 0, "1,234.5", {}, {false, 5}},
+        {"1,234.5 after each line", "1,234.5", qwerl::PASTE_ADD_AFTER_LINE, 0, "1,234.5", {}, {false, 5}},
+        {"CR LF lines, after each line", "12\r\n30\r\n=", qwerl::PASTE_ADD_AFTER_LINE, 0, "42.", twelvePlusThirty,
+         {false, BTN_EQUALS}},
+        {"LF lines, after each line", "12\n30\n=", qwerl::PASTE_ADD_AFTER_LINE, 0, "42.", twelvePlusThirty,
+         {false, BTN_EQUALS}},
+        {"CR lines, after each line", "12\r30\r=", qwerl::PASTE_ADD_AFTER_LINE, 0, "42.", twelvePlusThirty,
+         {false, BTN_EQUALS}},
         {"CR LF lines, after each number", "12\r\n30\r\n=", qwerl::PASTE_ADD_AFTER_NUMBER, 0, "42.",
-         twelvePlusThirty},
-        {"CR LF lines, none", "12\r\n30\r\n=", qwerl::PASTE_ADD_NONE, 0, "1,230.", {{"1,230.", " T"}, Blank}},
-        {"-5", "-5", qwerl::PASTE_ADD_NONE, 0, "5.", {{"0", " -"}}},
-        {"abc none", "abc", qwerl::PASTE_ADD_NONE, 2, "", {}},
-        {"abc after each number, *", "abc", qwerl::PASTE_ADD_AFTER_NUMBER, 2, "0.", {{"0", " *"}}},
-        {"abc after each line", "abc", qwerl::PASTE_ADD_AFTER_LINE, 2, "", {}},
+         twelvePlusThirty, {false, BTN_EQUALS}},
+        {"CR LF lines, none", "12\r\n30\r\n=", qwerl::PASTE_ADD_NONE, 0, "1,230.", {{"1,230.", " T"}, Blank},
+         {false, BTN_EQUALS}},
+        {"-5", "-5", qwerl::PASTE_ADD_NONE, 0, "5.", {{"0", " -"}}, {false, 5}},
+        {"abc none", "abc", qwerl::PASTE_ADD_NONE, 2, "", {}, {false, -1}},
+        {"abc after each number, *", "abc", qwerl::PASTE_ADD_AFTER_NUMBER, 2, "0.", {{"0", " *"}},
+         {false, qwerl::BTN_MUL}},
+        {"abc after each line", "abc", qwerl::PASTE_ADD_AFTER_LINE, 2, "", {}, {false, -1}},
         {"letters within lines", "12 apples\r\n30 pears\r\n=", qwerl::PASTE_ADD_AFTER_LINE, 0, "42.",
-         twelvePlusThirty},
+         twelvePlusThirty, {false, BTN_EQUALS}},
         {"tab separated, after each number, -", "12\t30\t=", qwerl::PASTE_ADD_AFTER_NUMBER, 1, "-18.",
-         {{"12.", " -"}, {"30.", " ="}, {"-18.", " T"}, Blank}},
-        {"lines, after each line, /", "12\n3\n", qwerl::PASTE_ADD_AFTER_LINE, 3, "4.", {{"12.", " /"}, {"3.", " /"}}},
-        {"lines, after each line, *", "12\n3\n", qwerl::PASTE_ADD_AFTER_LINE, 2, "36.", {{"12.", " *"}, {"3.", " *"}}},
-        {"percent", "200+10%", qwerl::PASTE_ADD_NONE, 0, "220.", {{"200.", " +"}, {"10.", " %="}, {"220.", " T"}, Blank}},
-        {"power", "2^8=", qwerl::PASTE_ADD_NONE, 0, "256.", {{"2.", " ^"}, {"8.", " ="}, {"256.", " T"}, Blank}},
-        {"multi-byte letter counts once", "12\xC3\xA9" "3", qwerl::PASTE_ADD_AFTER_NUMBER, 0, "3.", {{"12.", " +"}}},
-        {"options out of range", "12\n30\n=", 9, -4, "42.", twelvePlusThirty},
+         {{"12.", " -"}, {"30.", " ="}, {"-18.", " T"}, Blank}, {false, BTN_EQUALS}},
+        {"lines, after each line, /", "12\n3\n", qwerl::PASTE_ADD_AFTER_LINE, 3, "4.", {{"12.", " /"}, {"3.", " /"}},
+         {false, qwerl::BTN_DIV}},
+        {"lines, after each line, *", "12\n3\n", qwerl::PASTE_ADD_AFTER_LINE, 2, "36.", {{"12.", " *"}, {"3.", " *"}},
+         {false, qwerl::BTN_MUL}},
+        {"percent", "200+10%", qwerl::PASTE_ADD_NONE, 0, "220.", {{"200.", " +"}, {"10.", " %="}, {"220.", " T"}, Blank},
+         {false, qwerl::BTN_PERCENT}},
+        {"power", "2^8=", qwerl::PASTE_ADD_NONE, 0, "256.", {{"2.", " ^"}, {"8.", " ="}, {"256.", " T"}, Blank},
+         {false, BTN_EQUALS}},
+        {"multi-byte letter counts once", "12\xC3\xA9" "3", qwerl::PASTE_ADD_AFTER_NUMBER, 0, "3.", {{"12.", " +"}},
+         {false, 3}},
+        {"options out of range", "12\n30\n=", 9, -4, "42.", twelvePlusThirty, {false, BTN_EQUALS}},
         {"error, then the rest only beeps", "5/0=7+1=", qwerl::PASTE_ADD_NONE, 0, "Overflow",
-         {{"5.", " /"}, {"0.", " ="}, OverflowRow}},
+         {{"5.", " /"}, {"0.", " ="}, OverflowRow}, {true, BTN_EQUALS}},
+        {"two points refused, one beep", "1..2..", qwerl::PASTE_ADD_NONE, 0, "1.2", {}, {true, qwerl::BTN_POINT}},
     };
     for (const PasteCase& c : cases) {
         SCOPED_TRACE(c.name);
         TapeEngine engine;
-        engine.paste(c.text, c.where, c.what);
+        EXPECT_EQ(engine.paste(c.text, c.where, c.what), c.outcome);
         EXPECT_EQ(engine.displayCaption(), c.display);
         EXPECT_EQ(Printed(engine.tape()), c.rows);
     }
@@ -721,18 +750,18 @@ TEST(TapeEnginePaste, ALineEndPressesTheOperatorOnce)
     for (const char* text : texts) {
         SCOPED_TRACE(testing::PrintToString(std::string(text)));
         TapeEngine engine;
-        engine.paste(text, qwerl::PASTE_ADD_AFTER_LINE, 0);
+        EXPECT_EQ(engine.paste(text, qwerl::PASTE_ADD_AFTER_LINE, 0), (TapeOutcome{false, qwerl::BTN_ADD}));
         EXPECT_EQ(engine.displayCaption(), "6.");
         EXPECT_EQ(engine.tape().markChanges(), 0u);
         EXPECT_EQ(Printed(engine.tape()), (Rows{{"1.", " +"}, {"2.", " +"}, {"3.", " +"}}));
     }
     TapeEngine blankLine;
-    blankLine.paste("1\r\n\r\n2\r\n", qwerl::PASTE_ADD_AFTER_LINE, 0);
+    EXPECT_FALSE(blankLine.paste("1\r\n\r\n2\r\n", qwerl::PASTE_ADD_AFTER_LINE, 0).beeped);
     EXPECT_EQ(blankLine.tape().markChanges(), 1u);
     EXPECT_EQ(blankLine.displayCaption(), "3.");
 
     TapeEngine afterNumber;
-    afterNumber.paste("1\r\n2\r\n", qwerl::PASTE_ADD_AFTER_NUMBER, 0);
+    EXPECT_FALSE(afterNumber.paste("1\r\n2\r\n", qwerl::PASTE_ADD_AFTER_NUMBER, 0).beeped);
     EXPECT_EQ(afterNumber.tape().markChanges(), 2u);
     EXPECT_EQ(afterNumber.displayCaption(), "3.");
 }
@@ -744,14 +773,14 @@ TEST(TapeEnginePaste, ALongColumnKeepsTheTapeLength)
     for (int i = 1; i <= 1000; ++i)
         text += std::to_string(i) + "\n";
     text += "=";
-    engine.paste(text, qwerl::PASTE_ADD_AFTER_LINE, 0);
+    const TapeOutcome outcome = engine.paste(text, qwerl::PASTE_ADD_AFTER_LINE, 0);
     EXPECT_EQ(engine.displayCaption(), "500,500.");
     EXPECT_EQ(engine.tape().rowCount(), 40);
     EXPECT_EQ(engine.tape().row(39).numberCell, " ");
     EXPECT_EQ(engine.tape().row(38).numberCell, "500,500.");
     EXPECT_EQ(engine.tape().row(37).numberCell, "1,000.");
     EXPECT_EQ(engine.tape().row(37).markCell, " =");
-    EXPECT_EQ(engine.PressedButton(), qwerl::BTN_EQUALS);
+    EXPECT_EQ(outcome.pressedButton, qwerl::BTN_EQUALS);
 }
 
 } // namespace
