@@ -59,7 +59,7 @@ void BM_PasteOneMegabyteAddingEachLine(benchmark::State& state)
     const std::string text = OneMegabyteOfLines();
     for (auto _ : state) {
         qwerl::TapeEngine engine(1000);
-        benchmark::DoNotOptimize(engine.paste(text, qwerl::PASTE_ADD_AFTER_LINE, 0));
+        benchmark::DoNotOptimize(engine.paste(text, qwerl::PasteAddWhere::PASTE_ADD_AFTER_LINE, 0));
         benchmark::DoNotOptimize(engine.displayCaption());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));

@@ -21,6 +21,9 @@
 namespace {
 
 using namespace qwerl;
+using enum CalcState;
+using enum Operator;
+using enum DisplaySync;
 
 // The caption fits the tape's number column, or is the scientific form: sign, one digit, point,
 // at most 14 decimals, "E", sign and up to three exponent digits.
@@ -72,10 +75,10 @@ public:
     {
         // Tape rows keep the caption of their moment, formatted for the width of that moment.
         m_longestRow = std::max(m_longestRow, LongestCaption(engine));
-        const int state = engine.CalcState();
-        FUZZ_CHECK(state >= STATE_READY && state <= STATE_ERROR, "state %d", state);
+        const CalcState state = engine.CalcState();
+        FUZZ_CHECK(state >= STATE_READY && state <= STATE_ERROR, "state %d", static_cast<int>(state));
         FUZZ_CHECK(engine.PendingOp() >= OP_NONE && engine.PendingOp() <= OP_POW, "op %d",
-                   engine.PendingOp());
+                   static_cast<int>(engine.PendingOp()));
         FUZZ_CHECK(engine.NumberFormatMode() >= 0 && engine.NumberFormatMode() <= 2, "mode %d",
                    engine.NumberFormatMode());
         FUZZ_CHECK(std::isfinite(engine.CurrentValue()), "current value %g", engine.CurrentValue());
@@ -89,8 +92,9 @@ public:
             FUZZ_CHECK(caption == "Overflow", "error state shows %s", caption.c_str());
             FUZZ_CHECK(engine.isOverflowShown(), "error state without overflow");
         } else {
-            FUZZ_CHECK(engine.DisplaySync() == SYNC_DONE, "sync %d after a key", engine.DisplaySync());
-            FUZZ_CHECK(caption != "Overflow", "Overflow shown in state %d", state);
+            FUZZ_CHECK(engine.DisplaySync() == SYNC_DONE, "sync %d after a key",
+                       static_cast<int>(engine.DisplaySync()));
+            FUZZ_CHECK(caption != "Overflow", "Overflow shown in state %d", static_cast<int>(state));
             FUZZ_CHECK(caption.size() <= LongestCaption(engine), "display of %zu characters: %s",
                        caption.size(), caption.c_str());
             // What a number's caption begins with.
@@ -138,7 +142,7 @@ TapeOutcome Command(TapeEngine& engine, FuzzInput& in)
     case 6: {
         const int where = static_cast<std::int8_t>(in.byte());
         const int what = static_cast<std::int8_t>(in.byte());
-        return engine.paste(in.text(in.byte() % 64), where, what);
+        return engine.paste(in.text(in.byte() % 64), PasteAddWhereOf(where), what);
     }
     case 7:
         engine.SetNumberFormatMode(static_cast<std::int8_t>(in.byte()));
@@ -201,7 +205,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         break;
     case 3:
-        check.outcome(engine.paste(in.text(size), (mode >> 4) & 3, (mode >> 6) & 3));
+        check.outcome(engine.paste(in.text(size), PasteAddWhereOf((mode >> 4) & 3), (mode >> 6) & 3));
         check.engine(engine);
         break;
     }

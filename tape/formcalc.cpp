@@ -722,7 +722,7 @@ void FormCalc::pasteIntoCalculator()
         return;
     const QByteArray utf8 = text.toUtf8();
     afterKey(m_engine.paste(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())),
-                            m_pasteAddWhere, m_pasteAddWhat));
+                            PasteAddWhereOf(m_pasteAddWhere), m_pasteAddWhat));
 }
 
 void FormCalc::copyResult()

@@ -8,6 +8,12 @@
 #include <cmath>
 
 namespace qwerl {
+
+using enum CalcState;
+using enum Operator;
+using enum DisplaySync;
+using enum PasteAddWhere;
+
 namespace {
 
 constexpr std::string_view DisplayFormats[] = {"#,,0.###############", "Standard", "#,,0.0000"};
@@ -75,7 +81,13 @@ bool PassesOn(unsigned char c)
 
 } // namespace
 
-std::string OperatorSymbol(int op)
+PasteAddWhere PasteAddWhereOf(int setting)
+{
+    return static_cast<PasteAddWhere>(std::clamp(setting, static_cast<int>(PASTE_ADD_NONE),
+                                                 static_cast<int>(PASTE_ADD_AFTER_LINE)));
+}
+
+std::string OperatorSymbol(Operator op)
 {
     switch (op) {
     case OP_ADD: return "+";
@@ -83,7 +95,20 @@ std::string OperatorSymbol(int op)
     case OP_MUL: return "*";
     case OP_DIV: return "/";
     case OP_POW: return "^";
-    default: return "";
+    case OP_NONE: break;
+    }
+    return "";
+}
+
+Operator OperatorOfKey(int key)
+{
+    switch (key) {
+    case BTN_ADD: return OP_ADD;
+    case BTN_SUB: return OP_SUB;
+    case BTN_MUL: return OP_MUL;
+    case BTN_DIV: return OP_DIV;
+    case BTN_POW: return OP_POW;
+    default: return OP_NONE;
     }
 }
 
@@ -138,7 +163,7 @@ TapeOutcome TapeEngine::DispatchKey(int key)
     case STATE_OPERATOR: accepted = HandleKeyOperator(key); break;
     case STATE_SECOND: accepted = HandleKeySecond(key); break;
     case STATE_RESULT: accepted = HandleKeyResult(key); break;
-    default: accepted = HandleKeyError(key); break;
+    case STATE_ERROR: accepted = HandleKeyError(key); break;
     }
     RefreshDisplay();
     return {.beeped = !accepted};
@@ -165,9 +190,8 @@ void TapeEngine::Timer1_Timer()
     m_pressedButton = -1;
 }
 
-TapeOutcome TapeEngine::paste(std::string_view text, int pasteAddWhere, int pasteAddWhat)
+TapeOutcome TapeEngine::paste(std::string_view text, PasteAddWhere where, int pasteAddWhat)
 {
-    const int where = std::clamp(pasteAddWhere, PASTE_ADD_NONE, PASTE_ADD_AFTER_LINE);
     const char op = PasteOperators[std::clamp(pasteAddWhat, 0, 3)];
     TapeOutcome outcome;
     const auto type = [&](unsigned char c) {
@@ -268,7 +292,7 @@ bool TapeEngine::HandleKeyOperator(int key)
     if (IsOperatorKey(key)) {
         ResetOperatorHighlight();
         highlight(key);
-        m_pendingOp = key - 23;
+        m_pendingOp = OperatorOfKey(key);
         m_tape.ReplaceLastTapeMark(" " + OperatorSymbol(m_pendingOp));
     } else if (StartsEntry(key)) {
         takeFirstOperand();
@@ -303,9 +327,9 @@ bool TapeEngine::HandleKeyOperator(int key)
 bool TapeEngine::HandleKeySecond(int key)
 {
     if (IsOperatorKey(key)) {
-        m_tape.AddTapeLine(displayCaption(), OperatorSymbol(key - 23));
+        m_tape.AddTapeLine(displayCaption(), OperatorSymbol(OperatorOfKey(key)));
         ComputePending();
-        m_pendingOp = key - 23;
+        m_pendingOp = OperatorOfKey(key);
         if (m_calcState != STATE_ERROR) {
             m_calcState = STATE_OPERATOR;
             highlight(key);
@@ -387,7 +411,7 @@ bool TapeEngine::ProcessKey(int key)
     }
     if (IsOperatorKey(key)) {
         highlight(key);
-        m_pendingOp = key - 23;
+        m_pendingOp = OperatorOfKey(key);
         m_tape.AddTapeLine(displayCaption(), OperatorSymbol(m_pendingOp));
         m_calcState = STATE_OPERATOR;
         return true;

@@ -43,22 +43,26 @@ inline constexpr int BTN_DIV = 27;
 inline constexpr int BTN_POW = 28;
 inline constexpr int KeyCount = 29;
 
-inline constexpr int STATE_READY = 0;    // ready, typing a first number
-inline constexpr int STATE_OPERATOR = 1; // an operator key was just pressed
-inline constexpr int STATE_SECOND = 2;   // typing the second operand
-inline constexpr int STATE_RESULT = 3;   // a total, root, reciprocal or percent is shown
-inline constexpr int STATE_ERROR = 4;    // "Overflow" is shown
+// The keypad indexes stay plain numbers: they index the keypad's buttons and tables.
 
-inline constexpr int OP_NONE = 0;
-inline constexpr int OP_ADD = 1;
-inline constexpr int OP_SUB = 2;
-inline constexpr int OP_MUL = 3;
-inline constexpr int OP_DIV = 4;
-inline constexpr int OP_POW = 5;
+// What a key means at the moment.
+enum class CalcState {
+    STATE_READY = 0,    // ready, typing a first number
+    STATE_OPERATOR = 1, // an operator key was just pressed
+    STATE_SECOND = 2,   // typing the second operand
+    STATE_RESULT = 3,   // a total, root, reciprocal or percent is shown
+    STATE_ERROR = 4,    // "Overflow" is shown
+};
 
-inline constexpr int SYNC_FROM_ENTRY = 0; // EntryText was edited; CurrentValue follows from it
-inline constexpr int SYNC_FROM_VALUE = 1; // CurrentValue was computed; EntryText follows from it
-inline constexpr int SYNC_DONE = 2;
+// The pending two-operand operator; the accumulator is always its left operand.
+enum class Operator { OP_NONE = 0, OP_ADD = 1, OP_SUB = 2, OP_MUL = 3, OP_DIV = 4, OP_POW = 5 };
+
+// Which of EntryText and CurrentValue changed last.
+enum class DisplaySync {
+    SYNC_FROM_ENTRY = 0, // EntryText was edited; CurrentValue follows from it
+    SYNC_FROM_VALUE = 1, // CurrentValue was computed; EntryText follows from it
+    SYNC_DONE = 2,
+};
 
 // Virtual key codes Form_KeyDown understands (the window maps its toolkit's keys to these).
 inline constexpr int VK_RETURN = 0x0D;
@@ -73,13 +77,21 @@ inline constexpr int VK_F7 = 0x76;
 inline constexpr int VK_F8 = 0x77;
 inline constexpr int VK_F9 = 0x78;
 
-// PasteAddWhere: what an other character of pasted text does.
-inline constexpr int PASTE_ADD_NONE = 0;        // ignored
-inline constexpr int PASTE_ADD_AFTER_NUMBER = 1; // each one presses the chosen operator
-inline constexpr int PASTE_ADD_AFTER_LINE = 2;   // each line end (CR LF, CR or LF) presses it once
+// What an other character of pasted text does.
+enum class PasteAddWhere {
+    PASTE_ADD_NONE = 0,         // ignored
+    PASTE_ADD_AFTER_NUMBER = 1, // each one presses the chosen operator
+    PASTE_ADD_AFTER_LINE = 2,   // each line end (CR LF, CR or LF) presses it once
+};
 
-// "+", "-", "*", "/", "^" for OP_ADD..OP_POW; "" for anything else.
-std::string OperatorSymbol(int op);
+// The option a stored "PasteAddWhere" setting stands for; out-of-range values are pulled into range.
+PasteAddWhere PasteAddWhereOf(int setting);
+
+// "+", "-", "*", "/", "^" for OP_ADD..OP_POW; "" for OP_NONE.
+std::string OperatorSymbol(Operator op);
+
+// The operator of an operator key (BTN_ADD..BTN_POW); OP_NONE for every other key.
+Operator OperatorOfKey(int key);
 
 // The keypad index a typed character reaches, or -1 (Enter is character 13, Esc 27, Backspace 8).
 int KeyForCharacter(int keyAscii);
@@ -118,18 +130,18 @@ public:
 
     // Types text as if each character were typed: digits, ".", "%", "=", "+", "-", "*", "/", "^"
     // pass on ("-" is always subtract, never a sign), commas are ignored, and every other character
-    // follows pasteAddWhere (PASTE_ADD_*), pressing the operator pasteAddWhat (0..3: "+", "-", "*",
-    // "/"). Out-of-range options are pulled into range. The text is UTF-8; a multi-byte character
+    // follows pasteAddWhere, pressing the operator pasteAddWhat (0..3: "+", "-", "*", "/"; out of
+    // range it is pulled into range). The text is UTF-8; a multi-byte character
     // counts once. One beep however many characters were refused; the button shown pressed is the
     // last typed character's.
-    TapeOutcome paste(std::string_view text, int pasteAddWhere, int pasteAddWhat);
+    TapeOutcome paste(std::string_view text, PasteAddWhere pasteAddWhere, int pasteAddWhat);
 
     // "" until the first key and after newTape(); "Overflow" in the error state.
     const std::string& displayCaption() const;
-    bool isOverflowShown() const { return m_calcState == STATE_ERROR; }
-    int CalcState() const { return m_calcState; }
-    int PendingOp() const { return m_pendingOp; }
-    int DisplaySync() const { return m_displaySync; }
+    bool isOverflowShown() const { return m_calcState == qwerl::CalcState::STATE_ERROR; }
+    qwerl::CalcState CalcState() const { return m_calcState; }
+    Operator PendingOp() const { return m_pendingOp; }
+    qwerl::DisplaySync DisplaySync() const { return m_displaySync; }
     const std::string& EntryText() const { return m_entryText; }
     double CurrentValue() const { return m_currentValue; }
     double Accumulator() const { return m_accumulator; }
@@ -191,9 +203,9 @@ private:
     double m_accumulator = 0;
     double m_memoryValue = 0;
     std::string m_entryText;
-    int m_calcState = STATE_READY;
-    int m_pendingOp = OP_NONE;
-    int m_displaySync = SYNC_DONE;
+    qwerl::CalcState m_calcState = qwerl::CalcState::STATE_READY;
+    Operator m_pendingOp = Operator::OP_NONE;
+    qwerl::DisplaySync m_displaySync = qwerl::DisplaySync::SYNC_DONE;
     int m_pressedButton = -1;
     // A computed root or reciprocal stands as the second operand: the next digit replaces it.
     bool m_secondIsComputed = false;

@@ -21,7 +21,7 @@ using qwerl::TapeModel;
 // whether a key was refused (500 ones overflow, and the rest of that paste beeps).
 void Type(TapeEngine& engine, const std::string& keys)
 {
-    static_cast<void>(engine.paste(keys, qwerl::PASTE_ADD_NONE, 0));
+    static_cast<void>(engine.paste(keys, qwerl::PasteAddWhere::PASTE_ADD_NONE, 0));
 }
 
 void ExpectSameRows(const TapeModel& model, const TapeEngine& engine, const std::string& step)
