@@ -1,5 +1,5 @@
 // The tape calculator's engine under any sequence of keys: keypad indexes, typed characters,
-// virtual keys, pastes, format and layout changes, tape lengths and new tapes, in any order.
+// key-down keys, pastes, format and layout changes, tape lengths and new tapes, in any order.
 //
 // Input: byte 0 picks how the rest is read (low two bits) and the number format (next two bits);
 // byte 1 the tape length and byte 2 the tape's width in digits. Then, by the mode:
@@ -125,6 +125,24 @@ private:
     std::uint64_t m_generation = ~std::uint64_t(0);
 };
 
+// The keypad index of a key-down key, read from the byte as the committed corpus spells it:
+// Delete 0x2E, F2 0x71 .. F9 0x78 (the codes of the desktop the tape calculator came from).
+int KeyDownKeyOf(std::uint8_t code)
+{
+    switch (code) {
+    case 0x2E: return BTN_CLEARENTRY;
+    case 0x71: return BTN_SIGN;
+    case 0x72: return BTN_SQRT;
+    case 0x73: return BTN_RECIP;
+    case 0x74: return BTN_MCLEAR;
+    case 0x75: return BTN_MRECALL;
+    case 0x76: return BTN_MSTORE;
+    case 0x77: return BTN_MPLUS;
+    case 0x78: return BTN_ADVANCE;
+    default: return -1;
+    }
+}
+
 TapeOutcome Command(TapeEngine& engine, FuzzInput& in)
 {
     switch (in.byte() % 12) {
@@ -133,11 +151,11 @@ TapeOutcome Command(TapeEngine& engine, FuzzInput& in)
         return engine.DispatchKey(in.byte() % 32);
     case 2:
     case 3:
-        return engine.Form_KeyPress(in.byte());
+        return engine.TypeKey(KeyForCharacter(in.byte()));
     case 4:
-        return engine.Form_KeyDown(in.byte());
+        return engine.TypeKey(KeyDownKeyOf(in.byte()));
     case 5:
-        engine.Timer1_Timer();
+        // Released the button shown pressed; the pressed look is the window's now.
         break;
     case 6: {
         const int where = static_cast<std::int8_t>(in.byte());
@@ -194,7 +212,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
     case 1:
         while (!in.empty()) {
-            check.outcome(engine.Form_KeyPress(in.byte()));
+            check.outcome(engine.TypeKey(KeyForCharacter(in.byte())));
             check.engine(engine);
         }
         break;

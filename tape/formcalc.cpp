@@ -5,6 +5,7 @@
 #include "tape/formoptions.h"
 #include "common/ui/geometry.h"
 #include "tape/keyboardstate.h"
+#include "tape/tapekeys.h"
 #include "common/ui/legacyfont.h"
 #include "tape/tapelayout.h"
 #include "tape/tapemodel.h"
@@ -108,39 +109,6 @@ constexpr KeypadButton Keypad[KeyCount] = {
 QString MainTitle() { return QStringLiteral("Rollsum"); }
 
 QColor ToColor(Rgb rgb) { return QColor(rgb.red, rgb.green, rgb.blue); }
-
-// The Form_KeyDown codes of the keys that have one; 0 for every other key.
-int VirtualKeyOf(const QKeyEvent& key)
-{
-    switch (key.key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return VK_RETURN;
-    case Qt::Key_Space: return VK_SPACE;
-    case Qt::Key_Delete: return VK_DELETE;
-    case Qt::Key_F2: return VK_F2;
-    case Qt::Key_F3: return VK_F3;
-    case Qt::Key_F4: return VK_F4;
-    case Qt::Key_F5: return VK_F5;
-    case Qt::Key_F6: return VK_F6;
-    case Qt::Key_F7: return VK_F7;
-    case Qt::Key_F8: return VK_F8;
-    case Qt::Key_F9: return VK_F9;
-    default: return 0;
-    }
-}
-
-// The character a key types, as a desktop delivers it to a key-press handler: Enter 13, Esc 27,
-// Backspace 8, printable characters; Delete and combinations with Ctrl or Alt type nothing.
-int CharacterOf(const QKeyEvent& key)
-{
-    if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
-        return -1;
-    const QString text = key.text();
-    if (text.size() != 1)
-        return -1;
-    const int code = text.at(0).unicode();
-    return code == 0x7F ? -1 : code;
-}
 
 QPixmap WindowIcon()
 {
@@ -523,15 +491,10 @@ bool FormCalc::previewKey(QWidget* receiver, QKeyEvent* key)
     refreshNumLock();
 
     // Enter and Space never reach the focused control (Space would click a focused button).
-    const int virtualKey = VirtualKeyOf(*key);
-    const bool swallow = virtualKey == VK_RETURN || virtualKey == VK_SPACE;
-    TapeOutcome outcome = m_engine.Form_KeyDown(virtualKey);
-    const int character = CharacterOf(*key);
-    if (character >= 0) {
-        const TapeOutcome typed = m_engine.Form_KeyPress(character);
-        outcome = {.beeped = outcome.beeped || typed.beeped, .pressedButton = typed.pressedButton};
-    }
-    afterKey(outcome);
+    const TapeKeys keys = TapeKeys::Of(*key);
+    const bool swallow = Form_KeyDown(keys);
+    if (keys.character >= 0)
+        Form_KeyPress(keys.character);
 
     if (receiver == m_gridTape) {
         const QModelIndex current = m_gridTape->currentIndex();
@@ -541,44 +504,64 @@ bool FormCalc::previewKey(QWidget* receiver, QKeyEvent* key)
         // The Right arrow would move along a row, and a typed character would start the view's
         // item search, which jumps to the oldest row beginning with it: paper has neither.
         const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
-        if (key->key() == Qt::Key_Right || (character >= 0 && !tab))
+        if (key->key() == Qt::Key_Right || (keys.character >= 0 && !tab))
             return true;
     }
     // Other keys go on to the focused control as well, as with any key preview.
     return swallow;
 }
 
-void FormCalc::afterKey(TapeOutcome outcome)
+bool FormCalc::Form_KeyDown(const TapeKeys& key)
+{
+    releasePressedButton();
+    if (key.keyDownButton >= 0)
+        actOn(m_engine.TypeKey(key.keyDownButton));
+    return key.swallowed;
+}
+
+void FormCalc::Form_KeyPress(int keyAscii)
+{
+    releasePressedButton();
+    const int button = KeyForCharacter(keyAscii);
+    if (button >= 0)
+        actOn(m_engine.TypeKey(button));
+}
+
+void FormCalc::Timer1_Timer()
+{
+    releasePressedButton();
+    m_timer1->stop();
+}
+
+void FormCalc::TCButton_Click(int index)
+{
+    actOn(m_engine.DispatchKey(index));
+}
+
+void FormCalc::actOn(TapeOutcome outcome)
 {
     if (outcome.beeped)
         QApplication::beep();
-    if (m_engine.PressedButton() >= 0)
-        showPressedButton();
+    if (outcome.pressedButton >= 0)
+        showPressedButton(outcome.pressedButton);
     refresh();
 }
 
-void FormCalc::showPressedButton()
+void FormCalc::showPressedButton(int index)
 {
-    const int pressed = m_engine.PressedButton();
-    if (m_shownPressed >= 0 && m_shownPressed != pressed)
-        m_tcButton[m_shownPressed]->setDown(false);
-    m_shownPressed = pressed;
-    QPushButton* button = m_tcButton[pressed];
+    releasePressedButton();
+    m_pressedButton = index;
+    QPushButton* button = m_tcButton[index];
     button->setDown(true);
     button->setFocus(Qt::OtherFocusReason);
     m_timer1->start(PressedLookMs);
 }
 
-void FormCalc::Timer1_Timer()
+void FormCalc::releasePressedButton()
 {
-    m_engine.Timer1_Timer();
-    m_timer1->stop();
-    refresh();
-}
-
-void FormCalc::TCButton_Click(int index)
-{
-    afterKey(m_engine.DispatchKey(index));
+    if (m_pressedButton >= 0)
+        m_tcButton[m_pressedButton]->setDown(false);
+    m_pressedButton = -1;
 }
 
 void FormCalc::refresh()
@@ -595,11 +578,6 @@ void FormCalc::refresh()
         m_tcButton[key]->setPalette(palette);
     }
     m_pictureMem->setVisible(m_engine.memoryIndicatorVisible());
-
-    if (m_engine.PressedButton() < 0 && m_shownPressed >= 0) {
-        m_tcButton[m_shownPressed]->setDown(false);
-        m_shownPressed = -1;
-    }
 
     m_tapeModel->sync();
     // The view lays out new rows lazily; its scroll range must know them before the scroll.
@@ -721,8 +699,8 @@ void FormCalc::pasteIntoCalculator()
     if (text.isEmpty())
         return;
     const QByteArray utf8 = text.toUtf8();
-    afterKey(m_engine.paste(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())),
-                            PasteAddWhereOf(m_pasteAddWhere), m_pasteAddWhat));
+    actOn(m_engine.paste(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())),
+                         PasteAddWhereOf(m_pasteAddWhere), m_pasteAddWhat));
 }
 
 void FormCalc::copyResult()

@@ -29,6 +29,7 @@ namespace qwerl {
 class Dialogs;
 class FormOptions;
 class TapeModel;
+struct TapeKeys;
 
 class FormCalc : public QMainWindow {
     Q_OBJECT
@@ -45,6 +46,9 @@ public:
     void mnu_Edit_Click(int index);
     void mnu_View_Click(int index);
     void TCButton_Click(int index);
+
+    // The keypad button shown pressed because of a keyboard key or a paste, or -1.
+    int PressedButton() const { return m_pressedButton; }
 
     const TapeEngine& engine() const { return m_engine; }
     QString TapeFileName() const { return m_tapeFileName; }
@@ -70,10 +74,17 @@ private:
     bool previewKey(QWidget* receiver, QKeyEvent* event);
     // The menu command whose shortcut the key is (New tape, Copy, Paste, Copy Result), if any.
     QAction* menuShortcutFor(const QKeyEvent& key) const;
-    void afterKey(TapeOutcome outcome);
+    // The key preview's two steps. Each first releases the button shown pressed; a key that
+    // reaches a keypad button shows it pressed for a moment. Form_KeyDown returns whether the
+    // focused control must not see the key.
+    bool Form_KeyDown(const TapeKeys& key);
+    void Form_KeyPress(int keyAscii);
     void Timer1_Timer();
+    // Beeps and shows the button pressed as the outcome asks, then redraws.
+    void actOn(TapeOutcome outcome);
     void refresh();
-    void showPressedButton();
+    void showPressedButton(int index);
+    void releasePressedButton();
 
     void newTape();
     void saveTape();
@@ -118,7 +129,7 @@ private:
     // The tape's counters (rows printed, rows dropped, fresh starts) when the grid last scrolled.
     std::array<std::uint64_t, 3> m_tapeAtScroll{};
     bool m_scrollDue = true;
-    int m_shownPressed = -1;                 // the button drawn down, to release it again
+    int m_pressedButton = -1;
     std::array<bool, KeyCount> m_shownHighlight{};
 };
 

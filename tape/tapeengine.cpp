@@ -131,22 +131,6 @@ int KeyForCharacter(int keyAscii)
     }
 }
 
-int KeyForVirtualKey(int keyCode)
-{
-    switch (keyCode) {
-    case VK_DELETE: return BTN_CLEARENTRY;
-    case VK_F2: return BTN_SIGN;
-    case VK_F3: return BTN_SQRT;
-    case VK_F4: return BTN_RECIP;
-    case VK_F5: return BTN_MCLEAR;
-    case VK_F6: return BTN_MRECALL;
-    case VK_F7: return BTN_MSTORE;
-    case VK_F8: return BTN_MPLUS;
-    case VK_F9: return BTN_ADVANCE;
-    default: return -1;
-    }
-}
-
 TapeEngine::TapeEngine(int tapeLength)
     : m_tape(tapeLength)
     , m_scientificPattern(ScientificPattern(DefaultTapeCharsAcross))
@@ -169,25 +153,11 @@ TapeOutcome TapeEngine::DispatchKey(int key)
     return {.beeped = !accepted};
 }
 
-TapeOutcome TapeEngine::Form_KeyPress(int keyAscii)
+TapeOutcome TapeEngine::TypeKey(int key)
 {
-    m_pressedButton = KeyForCharacter(keyAscii);
-    if (m_pressedButton < 0)
+    if (key < 0 || key >= KeyCount)
         return {};
-    return {.beeped = DispatchKey(m_pressedButton).beeped, .pressedButton = m_pressedButton};
-}
-
-TapeOutcome TapeEngine::Form_KeyDown(int keyCode)
-{
-    m_pressedButton = KeyForVirtualKey(keyCode);
-    if (m_pressedButton < 0)
-        return {};
-    return {.beeped = DispatchKey(m_pressedButton).beeped, .pressedButton = m_pressedButton};
-}
-
-void TapeEngine::Timer1_Timer()
-{
-    m_pressedButton = -1;
+    return {.beeped = DispatchKey(key).beeped, .pressedButton = key};
 }
 
 TapeOutcome TapeEngine::paste(std::string_view text, PasteAddWhere where, int pasteAddWhat)
@@ -195,7 +165,7 @@ TapeOutcome TapeEngine::paste(std::string_view text, PasteAddWhere where, int pa
     const char op = PasteOperators[std::clamp(pasteAddWhat, 0, 3)];
     TapeOutcome outcome;
     const auto type = [&](unsigned char c) {
-        const TapeOutcome typed = Form_KeyPress(c);
+        const TapeOutcome typed = TypeKey(KeyForCharacter(c));
         outcome.beeped = outcome.beeped || typed.beeped;
         outcome.pressedButton = typed.pressedButton;
     };

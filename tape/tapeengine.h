@@ -2,16 +2,16 @@
 
 // The tape calculator: an adding machine with one pending two-operand operator, a memory register,
 // percent, square root, reciprocal and power, printing every operand, operator and total on its
-// paper tape. The window feeds it keys (keypad index, typed character or virtual key) and paste
-// text, then redraws from its state: display caption, highlighted operator buttons, memory
-// indicator, the button shown pressed, and the tape.
+// paper tape. The window feeds it keypad indexes (clicked, or typed and mapped by the window) and
+// paste text, acts on each action's outcome (a beep, a button to show pressed), then redraws from
+// its state: display caption, highlighted operator buttons, memory indicator, and the tape.
 //
 // Guarantees: the display never shows "inf" or "nan"; every arithmetic failure (overflow, division
 // by zero, a power with no real result, the root of a negative number, the reciprocal of zero, an
 // overflowing memory sum or percentage, a typed number beyond the double range) enters the error
 // state, which shows "Overflow" and accepts only C and CE. Keys that make no sense at the moment
 // change nothing; the action's outcome says so, and the window turns that into the system beep.
-// No Qt, no files, no timers: the window runs the 300 ms timer and calls Timer1_Timer.
+// No Qt, no files, no timers: the 300 ms pressed look of a typed key is the window's.
 #include "tape/papertape.h"
 #include "tape/tapelayout.h"
 
@@ -64,19 +64,6 @@ enum class DisplaySync {
     SYNC_DONE = 2,
 };
 
-// Virtual key codes Form_KeyDown understands (the window maps its toolkit's keys to these).
-inline constexpr int VK_RETURN = 0x0D;
-inline constexpr int VK_SPACE = 0x20;
-inline constexpr int VK_DELETE = 0x2E;
-inline constexpr int VK_F2 = 0x71;
-inline constexpr int VK_F3 = 0x72;
-inline constexpr int VK_F4 = 0x73;
-inline constexpr int VK_F5 = 0x74;
-inline constexpr int VK_F6 = 0x75;
-inline constexpr int VK_F7 = 0x76;
-inline constexpr int VK_F8 = 0x77;
-inline constexpr int VK_F9 = 0x78;
-
 // What an other character of pasted text does.
 enum class PasteAddWhere {
     PASTE_ADD_NONE = 0,         // ignored
@@ -95,8 +82,6 @@ Operator OperatorOfKey(int key);
 
 // The keypad index a typed character reaches, or -1 (Enter is character 13, Esc 27, Backspace 8).
 int KeyForCharacter(int keyAscii);
-// The keypad index a virtual key reaches (Delete, F2..F9), or -1.
-int KeyForVirtualKey(int keyCode);
 
 // What a user action asks the window to do besides redrawing.
 struct [[nodiscard]] TapeOutcome {
@@ -112,21 +97,13 @@ public:
 
     explicit TapeEngine(int tapeLength = PaperTape::DefaultTapeLength);
 
-    // A keypad click (key index 0..28; others are ignored). No press feedback.
+    // A keypad click (key index 0..28; others are ignored). No button to show pressed: the click
+    // pressed it.
     TapeOutcome DispatchKey(int key);
-    // A typed character (also each character of a paste). Releases the button shown pressed, then,
-    // if the character maps to a key, shows that button pressed and dispatches it. The window
-    // calls it only for keys that produce a character.
-    TapeOutcome Form_KeyPress(int keyAscii);
-    // A key going down. Releases the button shown pressed; Delete and F2..F9 press and dispatch
-    // their key. Enter and Space press nothing here (Enter arrives as character 13 through
-    // Form_KeyPress); the window keeps them from the focused control.
-    TapeOutcome Form_KeyDown(int keyCode);
-    // The 300 ms press feedback ended: no button is shown pressed any more.
-    void Timer1_Timer();
-    // The keypad button shown pressed because of a keyboard key, or -1. A key event that leaves
-    // it >= 0 has just pressed that button: the window shows it down, focuses it, starts the timer.
-    int PressedButton() const { return m_pressedButton; }
+    // A key from the keyboard, mapped to its keypad index by the window (-1: a key with no
+    // button, which does nothing): carried out as a click, and its button is the one to show
+    // pressed.
+    TapeOutcome TypeKey(int key);
 
     // Types text as if each character were typed: digits, ".", "%", "=", "+", "-", "*", "/", "^"
     // pass on ("-" is always subtract, never a sign), commas are ignored, and every other character
@@ -206,7 +183,6 @@ private:
     qwerl::CalcState m_calcState = qwerl::CalcState::STATE_READY;
     Operator m_pendingOp = Operator::OP_NONE;
     qwerl::DisplaySync m_displaySync = qwerl::DisplaySync::SYNC_DONE;
-    int m_pressedButton = -1;
     // A computed root or reciprocal stands as the second operand: the next digit replaces it.
     bool m_secondIsComputed = false;
     std::array<bool, 5> m_highlighted{};

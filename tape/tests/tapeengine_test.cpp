@@ -498,7 +498,7 @@ TEST(TapeEnginePaste, StoredOptionsArePulledIntoRange)
     }
 }
 
-TEST(TapeEngineKeyboard, CharactersAndVirtualKeysReachTheirButtons)
+TEST(TapeEngineKeyboard, CharactersReachTheirButtons)
 {
     const std::pair<int, int> characters[] = {
         {8, qwerl::BTN_BACKSPACE}, {27, qwerl::BTN_CLEAR}, {'%', qwerl::BTN_PERCENT},
@@ -512,51 +512,28 @@ TEST(TapeEngineKeyboard, CharactersAndVirtualKeysReachTheirButtons)
         SCOPED_TRACE(character);
         EXPECT_EQ(qwerl::KeyForCharacter(character), key);
     }
-    const std::pair<int, int> virtualKeys[] = {
-        {qwerl::VK_DELETE, qwerl::BTN_CLEARENTRY}, {qwerl::VK_F2, qwerl::BTN_SIGN},
-        {qwerl::VK_F3, qwerl::BTN_SQRT},           {qwerl::VK_F4, qwerl::BTN_RECIP},
-        {qwerl::VK_F5, qwerl::BTN_MCLEAR},         {qwerl::VK_F6, qwerl::BTN_MRECALL},
-        {qwerl::VK_F7, qwerl::BTN_MSTORE},         {qwerl::VK_F8, qwerl::BTN_MPLUS},
-        {qwerl::VK_F9, qwerl::BTN_ADVANCE},        {qwerl::VK_RETURN, -1},
-        {qwerl::VK_SPACE, -1},                     {0x70, -1}, // F1
-    };
-    for (const auto& [code, key] : virtualKeys) {
-        SCOPED_TRACE(code);
-        EXPECT_EQ(qwerl::KeyForVirtualKey(code), key);
-    }
 }
 
-TEST(TapeEngineKeyboard, AKeyShowsItsButtonPressedUntilTheTimerOrTheNextKey)
+TEST(TapeEngineKeyboard, ATypedKeyWorksAsAClickAndNamesItsButton)
 {
     TapeEngine typed;
     TapeEngine clicked;
-    EXPECT_EQ(typed.Form_KeyPress('5'), (TapeOutcome{false, 5}));
+    EXPECT_EQ(typed.TypeKey(5), (TapeOutcome{false, 5}));
     EXPECT_EQ(clicked.DispatchKey(5), TapeOutcome{});
-    EXPECT_EQ(typed.PressedButton(), 5);
-    EXPECT_EQ(clicked.PressedButton(), -1);
     EXPECT_EQ(typed.displayCaption(), clicked.displayCaption());
     EXPECT_EQ(typed.EntryText(), clicked.EntryText());
 
-    typed.Timer1_Timer();
-    EXPECT_EQ(typed.PressedButton(), -1);
-
-    EXPECT_EQ(typed.Form_KeyPress('+'), (TapeOutcome{false, qwerl::BTN_ADD}));
-    EXPECT_EQ(typed.PressedButton(), qwerl::BTN_ADD);
-    EXPECT_EQ(typed.Form_KeyPress('x'), TapeOutcome{});
-    EXPECT_EQ(typed.PressedButton(), -1);
+    EXPECT_EQ(typed.TypeKey(qwerl::BTN_ADD), (TapeOutcome{false, qwerl::BTN_ADD}));
+    // A key with no button does nothing; a refused key beeps and still shows its button.
+    EXPECT_EQ(typed.TypeKey(-1), TapeOutcome{});
+    EXPECT_EQ(typed.TypeKey(qwerl::KeyCount), TapeOutcome{});
+    EXPECT_EQ(typed.TypeKey(qwerl::BTN_PERCENT), (TapeOutcome{true, qwerl::BTN_PERCENT}));
     EXPECT_EQ(typed.CalcState(), CalcState::STATE_OPERATOR);
 
-    EXPECT_EQ(typed.Form_KeyPress('3').pressedButton, 3);
-    EXPECT_EQ(typed.Form_KeyDown(0x41), TapeOutcome{}); // "A": no button
-    EXPECT_EQ(typed.PressedButton(), -1);
-    EXPECT_EQ(typed.Form_KeyDown(qwerl::VK_F2), (TapeOutcome{false, qwerl::BTN_SIGN}));
-    EXPECT_EQ(typed.PressedButton(), qwerl::BTN_SIGN);
+    EXPECT_EQ(typed.TypeKey(3), (TapeOutcome{false, 3}));
+    EXPECT_EQ(typed.TypeKey(qwerl::BTN_SIGN), (TapeOutcome{false, qwerl::BTN_SIGN}));
     EXPECT_EQ(typed.displayCaption(), "-3.");
-    EXPECT_EQ(typed.Form_KeyDown(qwerl::VK_RETURN), TapeOutcome{});
-    EXPECT_EQ(typed.PressedButton(), -1);
-    EXPECT_EQ(typed.CalcState(), CalcState::STATE_SECOND);
-    EXPECT_EQ(typed.Form_KeyDown(qwerl::VK_SPACE), TapeOutcome{});
-    EXPECT_EQ(typed.Form_KeyPress(13).pressedButton, qwerl::BTN_EQUALS);
+    EXPECT_EQ(typed.TypeKey(qwerl::BTN_EQUALS), (TapeOutcome{false, qwerl::BTN_EQUALS}));
     EXPECT_EQ(typed.displayCaption(), "2.");
 }
 
@@ -564,7 +541,7 @@ TEST(TapeEngineDisplay, EmptyUntilTheFirstKey)
 {
     TapeEngine engine;
     EXPECT_EQ(engine.displayCaption(), "");
-    EXPECT_EQ(engine.Form_KeyPress('a'), TapeOutcome{});
+    EXPECT_EQ(engine.TypeKey(qwerl::KeyForCharacter('a')), TapeOutcome{});
     EXPECT_EQ(engine.displayCaption(), "");
     EXPECT_EQ(engine.DispatchKey(qwerl::BTN_MCLEAR), TapeOutcome{});
     EXPECT_EQ(engine.displayCaption(), "0.");
