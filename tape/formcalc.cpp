@@ -385,7 +385,7 @@ void FormCalc::Form_Load()
     refresh();
 
     m_gridTape->setFocus(Qt::OtherFocusReason);
-    qApp->installEventFilter(this);
+    watchKeys(this);
 
     refreshNumLock();
     if (ReadNumLock()) {
@@ -435,9 +435,25 @@ void FormCalc::layoutTape()
     refresh();
 }
 
+void FormCalc::watchKeys(QWidget* widget)
+{
+    widget->installEventFilter(this);
+    const QList<QWidget*> inside = widget->findChildren<QWidget*>();
+    for (QWidget* child : inside)
+        child->installEventFilter(this);
+}
+
 bool FormCalc::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
+    // The key preview watches every widget of the window, also those made later (the menu bar
+    // and its menus, the dialogs), and nothing outside it.
+    if (type == QEvent::ChildAdded) {
+        QObject* child = static_cast<QChildEvent*>(event)->child();
+        if (child->isWidgetType())
+            watchKeys(static_cast<QWidget*>(child));
+        return QMainWindow::eventFilter(watched, event);
+    }
     if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride)
         return QMainWindow::eventFilter(watched, event);
     if (!watched->isWidgetType())
@@ -447,6 +463,9 @@ bool FormCalc::eventFilter(QObject* watched, QEvent* event)
         return false;
     auto* key = static_cast<QKeyEvent*>(event);
     if (type == QEvent::ShortcutOverride) {
+        // The override comes before every key press. A key preview sees the key before anyone
+        // else watching the control: installed again, the preview is the control's first filter.
+        widget->installEventFilter(this);
         // Our menu shortcuts win over any control's own use of the key (the grid's Ctrl+C).
         if (!menuShortcutFor(*key))
             return false;

@@ -71,6 +71,8 @@ private:
     void setTapeFont(const QFont& font);
     void layoutTape();
 
+    // Installs the key preview on the widget and on every widget inside it.
+    void watchKeys(QWidget* widget);
     bool previewKey(QWidget* receiver, QKeyEvent* event);
     // The menu command whose shortcut the key is (New tape, Copy, Paste, Copy Result), if any.
     QAction* menuShortcutFor(const QKeyEvent& key) const;
