@@ -477,10 +477,12 @@ bool FormCalc::eventFilter(QObject* watched, QEvent* event)
     QWidget* start = focusWidget() ? focusWidget() : this;
     if (widget != start)
         return false;
-    if (type == QEvent::KeyRelease) {
+    // Only its own key is worth asking the keyboard about at once; the poll and the activation
+    // catch Num Lock toggled anywhere else.
+    if (key->key() == Qt::Key_NumLock)
         refreshNumLock();
+    if (type == QEvent::KeyRelease)
         return false;
-    }
     return previewKey(widget, key);
 }
 
@@ -507,7 +509,6 @@ bool FormCalc::previewKey(QWidget* receiver, QKeyEvent* key)
         command->trigger();
         return true;
     }
-    refreshNumLock();
 
     // Enter and Space never reach the focused control (Space would click a focused button).
     const TapeKeys keys = TapeKeys::Of(*key);
