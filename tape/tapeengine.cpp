@@ -5,6 +5,7 @@
 #include "common/numbertext.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 namespace qwerl {
@@ -24,6 +25,8 @@ constexpr char PasteOperators[] = {'+', '-', '*', '/'};
 // zeros, then the ~770 digits that can still decide a rounding), so an entry longer than that
 // keeps its value and its text stops growing; this keeps a pasted megabyte of digits linear.
 constexpr std::size_t LongestUsefulEntry = 1100;
+// No double has an exponent beyond this; the general text of one never shows a larger one.
+constexpr int LargestExponent = 400;
 
 bool IsDigitKey(int key) { return key >= 0 && key <= 9; }
 bool IsOperatorKey(int key) { return key >= BTN_ADD && key <= BTN_POW; }
@@ -32,13 +35,21 @@ bool StartsEntry(int key)
     return IsDigitKey(key) || key == BTN_POINT || key == BTN_BACKSPACE || key == BTN_MRECALL;
 }
 
-// A recalled or computed value can stand in the entry in exponent form («1E+20», «1E-05»). The
-// display shows its digits, so a digit, point or backspace edits those digits: spelt out first,
-// the typed digit cannot land in the exponent.
+} // namespace
+
 std::string PlainDecimal(const std::string& text)
 {
     const std::size_t e = text.find('E');
     if (e == std::string::npos)
+        return text;
+    // from_chars takes no "+"; an exponent that is not a whole number leaves the text as it is.
+    const char* exponentBegin = text.data() + e + 1;
+    const char* const exponentEnd = text.data() + text.size();
+    if (exponentBegin != exponentEnd && *exponentBegin == '+')
+        ++exponentBegin;
+    int exponent = 0;
+    const auto [end, error] = std::from_chars(exponentBegin, exponentEnd, exponent);
+    if (error != std::errc() || end != exponentEnd || std::abs(exponent) > LargestExponent)
         return text;
     const bool negative = text.front() == '-';
     std::string digits;
@@ -52,7 +63,7 @@ std::string PlainDecimal(const std::string& text)
             before += point ? 0 : 1;
         }
     }
-    const int place = before + std::stoi(text.substr(e + 1));
+    const int place = before + exponent;
     std::string plain = negative ? "-" : "";
     if (place <= 0) {
         plain += "0.";
@@ -68,6 +79,8 @@ std::string PlainDecimal(const std::string& text)
     }
     return plain;
 }
+
+namespace {
 
 bool PassesOn(unsigned char c)
 {

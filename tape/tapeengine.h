@@ -83,6 +83,12 @@ Operator OperatorOfKey(int key);
 // The keypad index a typed character reaches, or -1 (Enter is character 13, Esc 27, Backspace 8).
 int KeyForCharacter(int keyAscii);
 
+// A recalled or computed value can stand in the entry in exponent form («1E+20», «-1.5E-07»). The
+// display shows its digits, so a digit, point or backspace edits those digits: spelt out first,
+// the typed digit cannot land in the exponent. Text without an "E", or whose exponent is not a
+// whole number a double can have, comes back unchanged.
+std::string PlainDecimal(const std::string& text);
+
 // What a user action asks the window to do besides redrawing.
 struct [[nodiscard]] TapeOutcome {
     bool beeped = false;    // a key made no sense at that moment: the system beep

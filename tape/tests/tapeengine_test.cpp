@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -96,6 +97,8 @@ struct KeyCase {
     const char* display;
     CalcState state;
     Rows rows;
+    // The total itself, where the display would hide a residue of binary noise.
+    std::optional<double> total = std::nullopt;
 };
 
 void CheckCases(const std::vector<KeyCase>& cases)
@@ -107,6 +110,10 @@ void CheckCases(const std::vector<KeyCase>& cases)
         EXPECT_EQ(engine.displayCaption(), c.display);
         EXPECT_EQ(engine.CalcState(), c.state);
         EXPECT_EQ(Printed(engine.tape()), c.rows);
+        if (c.total) {
+            EXPECT_EQ(engine.Accumulator(), *c.total);
+            EXPECT_EQ(engine.CurrentValue(), *c.total);
+        }
     }
 }
 
@@ -130,8 +137,8 @@ TEST(TapeEngineKeys, OperatorsTotalsAndChains)
         {"3 * 33.43 =", "100.29", CalcState::STATE_RESULT, {{"3.", " *"}, {"33.43", " ="}, {"100.29", " T"}, Blank}},
         {"504.99 - 375 - 35 - 5 - 30 - 59.99 =", "0.", CalcState::STATE_RESULT,
          {{"504.99", " -"}, {"375.", " -"}, {"35.", " -"}, {"5.", " -"}, {"30.", " -"}, {"59.99", " ="},
-          {"0.", " T"}, Blank}},
-        {"0.1 + 0.2 =", "0.3", CalcState::STATE_RESULT, {{"0.1", " +"}, {"0.2", " ="}, {"0.3", " T"}, Blank}},
+          {"0.", " T"}, Blank}, 0.0},
+        {"0.1 + 0.2 =", "0.3", CalcState::STATE_RESULT, {{"0.1", " +"}, {"0.2", " ="}, {"0.3", " T"}, Blank}, 0.3},
         {"=", "0.", CalcState::STATE_READY, {{"0", " T"}, Blank}},
         {"+", "0.", CalcState::STATE_OPERATOR, {{"0", " +"}}},
         {"5 + ADV 3 =", "8.", CalcState::STATE_RESULT, {{"5.", " +"}, {"", ""}, {"3.", " ="}, {"8.", " T"}, Blank}},
@@ -459,6 +466,29 @@ TEST(TapeEngineKeys, StateAndPendingOperatorAfterEachKind)
         EXPECT_EQ(engine.CalcState(), c.state);
         EXPECT_EQ(engine.PendingOp(), c.pending);
         EXPECT_EQ(engine.DisplaySync(), DisplaySync::SYNC_DONE);
+    }
+}
+
+TEST(TapeEngineKeys, PlainDecimalSpellsOutTheExponent)
+{
+    const std::pair<std::string, std::string> rows[] = {
+        {"1E+20", "100000000000000000000"},
+        {"1E-05", "0.00001"},
+        {"-1.5E-07", "-0.00000015"},
+        {"1.25E+01", "12.5"},
+        {"1.2345E+02", "123.45"},
+        {"12.5", "12.5"},
+        {"", ""},
+        // No exponent a double has: the first two threw out of the program once.
+        {"1E", "1E"},
+        {"1E+99999999999", "1E+99999999999"},
+        {"1E+x", "1E+x"},
+        {"1E+5x", "1E+5x"},
+        {"1E+401", "1E+401"},
+    };
+    for (const auto& [text, plain] : rows) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(qwerl::PlainDecimal(text), plain);
     }
 }
 
