@@ -6,6 +6,7 @@
 #include "common/ui/dialogs.h"
 #include "tape/formcalc.h"
 #include "tape/formoptions.h"
+#include "tape/tapesettingsstore.h"
 #include "launcher/qwerl1.h"
 
 namespace qwerl {
@@ -16,6 +17,13 @@ template <typename Window>
 std::unique_ptr<QWidget> WithDialogs(Dialogs& dialogs)
 {
     return std::make_unique<Window>(dialogs);
+}
+
+// The tape window's settings: the file in the profile directory, resolved when first needed.
+std::unique_ptr<QWidget> TapeWindow(Dialogs& dialogs)
+{
+    static TapeSettingsStore settings(SettingsFilePath());
+    return std::make_unique<FormCalc>(dialogs, settings);
 }
 
 template <typename Window>
@@ -31,7 +39,7 @@ const std::vector<CatalogWindow>& WindowCatalog()
     static const std::vector<CatalogWindow> windows = {
         {QStringLiteral("qwerl1"), WithDialogs<Qwerl1>},
         {QStringLiteral("about"), Alone<About>},
-        {QStringLiteral("FormCalc"), WithDialogs<FormCalc>},
+        {QStringLiteral("FormCalc"), TapeWindow},
         {QStringLiteral("FormOptions"), Alone<FormOptions>},
         {QStringLiteral("Calcrpn"), WithDialogs<Calcrpn>},
         {QStringLiteral("Calculator"), WithDialogs<Calculator>},

@@ -6,6 +6,7 @@
 #include "common/ui/dialogs.h"
 #include "tape/formcalc.h"
 #include "tape/tapeengine.h"
+#include "tape/tapesettingsstore.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -75,7 +76,7 @@ std::string ColumnOfNumbers(std::size_t bytes)
 // numbers added line by line on paste.
 class ShownTapeWindow {
 public:
-    ShownTapeWindow() : m_window(std::make_unique<qwerl::FormCalc>(m_dialogs))
+    ShownTapeWindow() : m_window(std::make_unique<qwerl::FormCalc>(m_dialogs, m_settings))
     {
         m_window->show();
         (void)QTest::qWaitForWindowExposed(m_window.get());
@@ -101,6 +102,7 @@ public:
 
 private:
     qwerl::QtDialogs m_dialogs;
+    qwerl::TapeSettingsStore m_settings{qwerl::SettingsFilePath()};
     std::unique_ptr<qwerl::FormCalc> m_window;
 };
 

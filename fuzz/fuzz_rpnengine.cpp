@@ -15,11 +15,13 @@ namespace {
 
 using qwerl::RpnEngine;
 using qwerl::RpnEvent;
+using qwerl::RpnKey;
 
-bool KeyWithoutEntry(int key)
+bool KeyWithoutEntry(RpnKey key)
 {
     // Digits, the point and Backspace edit the entry instead of completing it.
-    return (key >= '0' && key <= '9') || key == '.' || key == RpnEngine::KEY_BACKSPACE;
+    const int code = static_cast<int>(key);
+    return (code >= '0' && code <= '9') || code == '.' || key == RpnKey::KEY_BACKSPACE;
 }
 
 void CheckState(const RpnEngine& engine)
@@ -51,10 +53,13 @@ void CheckState(const RpnEngine& engine)
     FUZZ_CHECK(fixed.size() <= 450, "fixed readout of %zu characters", fixed.size());
 }
 
-void Press(RpnEngine& engine, int key)
+void Press(RpnEngine& engine, RpnKey key)
 {
+    const int code = static_cast<int>(key);
+    // Enter after typing does nothing but complete the entry.
     RpnEngine completed = engine;
-    completed.EnterNumber();
+    if (!completed.EntryLine().empty())
+        static_cast<void>(completed.PressKey(RpnKey::KEY_ENTER));
     const RpnEngine before = engine;
     const RpnEvent event = engine.PressKey(key);
     if (event == RpnEvent::None) {
@@ -63,14 +68,14 @@ void Press(RpnEngine& engine, int key)
     }
     FUZZ_CHECK(event == RpnEvent::DivideByZero || event == RpnEvent::Overflow, "event %d", int(event));
     if (event == RpnEvent::DivideByZero)
-        FUZZ_CHECK(key == '/' || key == 'X', "division by zero from key %d", key);
+        FUZZ_CHECK(code == '/' || code == 'X', "division by zero from key %d", code);
     if (KeyWithoutEntry(key)) {
         // Backspace with nothing typed pushes 0, which always fits.
-        FUZZ_CHECK(false, "key %d reported %d with entry %s", key, int(event), before.EntryLine().c_str());
+        FUZZ_CHECK(false, "key %d reported %d with entry %s", code, int(event), before.EntryLine().c_str());
     }
     // Not carried out: only the number being typed was pushed (or dropped, when it did not fit).
     FUZZ_CHECK(engine.Stack() == completed.Stack(), "key %d changed the stack although it reported %d",
-               key, int(event));
+               code, int(event));
     FUZZ_CHECK(engine.EntryLine().empty(), "entry %s left after an error", engine.EntryLine().c_str());
     CheckState(engine);
 }
@@ -87,18 +92,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool wide = mode & 2;
     for (std::size_t i = 1; i < size; i += wide ? 2 : 1) {
         if (!(mode & 1)) {
-            Press(engine, data[i]);
+            Press(engine, RpnKey{data[i]});
             continue;
         }
         char32_t character = data[i];
         if (wide && i + 1 < size)
             character |= char32_t(data[i + 1]) << 8;
-        const std::optional<int> key = RpnEngine::KeyForCharacter(character);
+        const std::optional<RpnKey> key = RpnEngine::KeyForCharacter(character);
         if (!key)
             continue;
-        FUZZ_CHECK(*key == RpnEngine::KEY_BACKSPACE
-                       || std::string_view("0123456789XSRLC.+-*/=").find(char(*key)) != std::string_view::npos,
-                   "character %u gives key %d", unsigned(character), *key);
+        const int code = static_cast<int>(*key);
+        FUZZ_CHECK(*key == RpnKey::KEY_BACKSPACE
+                       || std::string_view("0123456789XSRLC.+-*/=").find(char(code)) != std::string_view::npos,
+                   "character %u gives key %d", unsigned(character), code);
         Press(engine, *key);
     }
     return 0;

@@ -7,7 +7,7 @@
 // Input: 32 bytes of values and order (fewer are read as zeros), then the file's bytes.
 // The file lives in a directory of this process's own, removed when it ends.
 #include "fuzz/fuzzcheck.h"
-#include "tape/tapesettings.h"
+#include "tape/tapesettingsstore.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -117,7 +117,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const ScratchFile& file = Scratch();
     file.write(data + head, size - head);
 
-    TapeSettings expected = qwerl::LoadTapeSettings(file.path());
+    qwerl::TapeSettingsStore store(file.path());
+    TapeSettings expected = store.load();
     CheckRanges(expected);
 
     Values v(data, head);
@@ -149,18 +150,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         bool ok = false;
         switch ((order + step) % 5) {
         case 0:
-            ok = qwerl::WriteTapeVisible(wanted.tapeVisible, file.path());
+            ok = store.WriteTapeVisible(wanted.tapeVisible);
             if (ok)
                 expected.tapeVisible = wanted.tapeVisible;
             break;
         case 1:
-            ok = qwerl::WriteFixedFloat(wanted.fixedFloat, file.path());
+            ok = store.WriteFixedFloat(wanted.fixedFloat);
             if (ok)
                 expected.fixedFloat = wanted.fixedFloat;
             break;
         case 2:
-            ok = qwerl::WritePasteOptions(wanted.tapeLength, wanted.pasteAddWhere, wanted.pasteAddWhat,
-                                          file.path());
+            ok = store.WritePasteOptions(wanted.tapeLength, wanted.pasteAddWhere, wanted.pasteAddWhat);
             if (ok) {
                 expected.tapeLength = wanted.tapeLength;
                 expected.pasteAddWhere = wanted.pasteAddWhere;
@@ -168,8 +168,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
             break;
         case 3:
-            ok = qwerl::WriteWindowPositions(mainNormal, wanted.mainLeft, wanted.mainTop,
-                                             wanted.optionsLeft, wanted.optionsTop, file.path());
+            ok = store.WriteWindowPositions(mainNormal, wanted.mainLeft, wanted.mainTop,
+                                            wanted.optionsLeft, wanted.optionsTop);
             if (ok) {
                 if (mainNormal) {
                     expected.mainLeft = wanted.mainLeft;
@@ -180,8 +180,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
             break;
         case 4:
-            ok = qwerl::WriteTapeFont(wanted.fontBold, wanted.fontItalic, fontSize, wanted.fontName,
-                                      file.path());
+            ok = store.WriteTapeFont(wanted.fontBold, wanted.fontItalic, fontSize, wanted.fontName);
             if (ok) {
                 expected.fontBold = wanted.fontBold;
                 expected.fontItalic = wanted.fontItalic;
@@ -190,7 +189,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
             break;
         }
-        const TapeSettings loaded = qwerl::LoadTapeSettings(file.path());
+        const TapeSettings loaded = store.load();
         CheckRanges(loaded);
         if (!ok) {
             // Which keys of a failed group were written is unknown; a single key must be unchanged.

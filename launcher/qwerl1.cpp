@@ -44,11 +44,11 @@ QAccessibleInterface* LauncherAccessible(const QString& className, QObject* obje
 
 // The calculator held in `window`, loaded first if it is not (its constructor is its load).
 // Closing it unloads it, so the next show loads it afresh from its load values.
-template <class Window>
-Window* Loaded(QPointer<Window>& window, qwerl::Dialogs& dialogs)
+template <class Window, class... Seams>
+Window* Loaded(QPointer<Window>& window, Seams&... seams)
 {
     if (!window) {
-        window = new Window(dialogs);
+        window = new Window(seams...);
         window->setAttribute(Qt::WA_DeleteOnClose);
     }
     return window;
@@ -349,7 +349,7 @@ void Qwerl1::Command1_Click()
 
 void Qwerl1::Command4_Click()
 {
-    BringForward(Loaded(m_formCalc, m_dialogs));
+    BringForward(Loaded(m_formCalc, m_dialogs, m_settings));
     // At the very top of the screen, left edge on the launcher's.
     MoveFrame(m_formCalc, QPoint(pos().x(), 0));
     m_text1->setPlainText(QStringLiteral("Tape and RPN Calculator are provided as a bonus addon."));

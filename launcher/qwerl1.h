@@ -5,11 +5,12 @@
 // box is made and shown behind it once it has been painted. Its buttons open the calculators and
 // end the program; its text box explains the last choice and takes part in the suite's
 // right-button drag and drop.
+#include "tape/tapesettingsstore.h"
+
 #include <QPointer>
 #include <QWidget>
 
 class About;
-class Calcrpn;
 class Calculator;
 class QGroupBox;
 class QLabel;
@@ -17,6 +18,7 @@ class QPlainTextEdit;
 class QPushButton;
 
 namespace qwerl {
+class Calcrpn;
 class Dialogs;
 class FormCalc;
 }
@@ -59,6 +61,8 @@ private:
     void Command3_Click();
 
     qwerl::Dialogs& m_dialogs;
+    // The tape calculator's settings file, its place resolved once, when the launcher is made.
+    qwerl::TapeSettingsStore m_settings{qwerl::SettingsFilePath()};
     // Shown before the window manager framed it: centre again on the frame once it is known.
     bool m_centreWhenFramed = false;
     // The start-up about box: made and shown after the launcher's first paint, unless a modal one
@@ -67,7 +71,7 @@ private:
     QPointer<About> m_about;
     // The calculators delete themselves when their own exit command closes them.
     QPointer<qwerl::FormCalc> m_formCalc;
-    QPointer<Calcrpn> m_calcrpn;
+    QPointer<qwerl::Calcrpn> m_calcrpn;
     QPointer<Calculator> m_calculator;
 
     QGroupBox* m_demo = nullptr;

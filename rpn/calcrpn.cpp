@@ -1,27 +1,25 @@
 #include "rpn/calcrpn.h"
 
+#include "common/ui/calculatoricon.h"
+#include "common/ui/controlrow.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/endprogram.h"
 #include "common/ui/geometry.h"
 #include "rpn/keysymbol.h"
-#include "common/ui/legacyfont.h"
 #include "rpn/picturebutton.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QEvent>
-#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
 #include <QPushButton>
 
-#include <algorithm>
+#include <string_view>
 
-using qwerl::KeySymbol;
-using qwerl::RpnEngine;
-using qwerl::RpnEvent;
+namespace qwerl {
 
 namespace {
 
@@ -31,93 +29,95 @@ const QColor CLIENT_COLOUR(192, 192, 255);
 // below (the readout ends at 3615 twips, the Enter key at 3495).
 constexpr int CLIENT_WIDTH = 3735;
 constexpr int CLIENT_HEIGHT = 3615;
+constexpr ControlFont CLIENT_FONT = FaceFont("System", 9.75, true);
 
+constexpr ControlRow READOUT{"Readout", "0", {120, 120, 3495, 375}, FaceFont("MS Sans Serif", 13.5)};
+constexpr ControlRow LABEL_FIX{"LabelFix", "Fix 4", {105, 600, 510, 255}};
+// The check box has no caption of its own: the label beside it names it.
+constexpr ControlRow FIX_DEC{"FixDec", "", {240, 840, 255, 255}, WindowFont, "Fix 4"};
+
+// A picture button: its spoken name is also its tool tip.
 struct PictureKey {
-    const char* name;
+    ControlRow row;
     KeySymbol symbol;
-    const char* meaning; // accessible name and tool tip
-    int keyCode;
-    int left, top, width, height;
+    RpnKey key;
 };
 
 constexpr PictureKey PICTURE_KEYS[] = {
-    {"Devide", KeySymbol::Slash, "Divide", '/', 720, 600, 480, 480},
-    {"Mult", KeySymbol::Asterisk, "Multiply", '*', 1320, 600, 480, 480},
-    {"Minus", KeySymbol::Minus, "Subtract", '-', 1920, 600, 480, 480},
-    {"xby1", KeySymbol::Reciprocal, "Reciprocal", 'X', 2520, 600, 480, 480},
-    {"Pi", KeySymbol::Pi, "Pi", 'P', 3120, 600, 480, 480},
-    {"Plus", KeySymbol::Plus, "Add", '+', 1920, 1200, 480, 480},
-    {"SquareRoot", KeySymbol::Root, "Square root", 'R', 2520, 1200, 480, 480},
-    {"XSquare", KeySymbol::Square, "Square", 'S', 3120, 1200, 480, 480},
-    {"SwapXY", KeySymbol::SwapXY, "Swap X and Y", '=', 1920, 1800, 480, 480},
-    {"Change", KeySymbol::PlusMinus, "Change sign", RpnEngine::KEY_CHANGESIGN, 2520, 1800, 480, 480},
-    {"Down", KeySymbol::DownTriangle, "Roll down", RpnEngine::KEY_ROLLDOWN, 2520, 2400, 480, 480},
-    {"Up", KeySymbol::UpTriangle, "Roll up", RpnEngine::KEY_ROLLUP, 3120, 2400, 480, 480},
-    {"Backspace", KeySymbol::Backspace, "Backspace", RpnEngine::KEY_BACKSPACE, 2520, 3000, 1080, 480},
+    {{"Devide", "", {720, 600, 480, 480}, WindowFont, "Divide"}, KeySymbol::Slash, RpnKey{'/'}},
+    {{"Mult", "", {1320, 600, 480, 480}, WindowFont, "Multiply"}, KeySymbol::Asterisk, RpnKey{'*'}},
+    {{"Minus", "", {1920, 600, 480, 480}, WindowFont, "Subtract"}, KeySymbol::Minus, RpnKey{'-'}},
+    {{"xby1", "", {2520, 600, 480, 480}, WindowFont, "Reciprocal"}, KeySymbol::Reciprocal, RpnKey{'X'}},
+    {{"Pi", "", {3120, 600, 480, 480}, WindowFont, "Pi"}, KeySymbol::Pi, RpnKey{'P'}},
+    {{"Plus", "", {1920, 1200, 480, 480}, WindowFont, "Add"}, KeySymbol::Plus, RpnKey{'+'}},
+    {{"SquareRoot", "", {2520, 1200, 480, 480}, WindowFont, "Square root"}, KeySymbol::Root, RpnKey{'R'}},
+    {{"XSquare", "", {3120, 1200, 480, 480}, WindowFont, "Square"}, KeySymbol::Square, RpnKey{'S'}},
+    {{"SwapXY", "", {1920, 1800, 480, 480}, WindowFont, "Swap X and Y"}, KeySymbol::SwapXY, RpnKey{'='}},
+    {{"Change", "", {2520, 1800, 480, 480}, WindowFont, "Change sign"}, KeySymbol::PlusMinus,
+     RpnKey::KEY_CHANGESIGN},
+    {{"Down", "", {2520, 2400, 480, 480}, WindowFont, "Roll down"}, KeySymbol::DownTriangle,
+     RpnKey::KEY_ROLLDOWN},
+    {{"Up", "", {3120, 2400, 480, 480}, WindowFont, "Roll up"}, KeySymbol::UpTriangle, RpnKey::KEY_ROLLUP},
+    {{"Backspace", "", {2520, 3000, 1080, 480}, WindowFont, "Backspace"}, KeySymbol::Backspace,
+     RpnKey::KEY_BACKSPACE},
 };
 
-struct NumberKey {
-    int left, top, width, height;
+// A button with a caption. The digits and the point are not Tab stops; LastX and Enter are, in
+// that order.
+struct CaptionKey {
+    ControlRow row;
+    RpnKey key;
+    Qt::FocusPolicy focus;
 };
 
-// Indexed by digit.
-constexpr NumberKey NUMBER_KEYS[10] = {
-    {120, 3000, 1080, 480},
-    {120, 2400, 480, 480},  {720, 2400, 480, 480},  {1320, 2400, 480, 480},
-    {120, 1800, 480, 480},  {720, 1800, 480, 480},  {1320, 1800, 480, 480},
-    {120, 1200, 480, 480},  {720, 1200, 480, 480},  {1320, 1200, 480, 480},
+constexpr CaptionKey CAPTION_KEYS[] = {
+    {{"Number_0", "0", {120, 3000, 1080, 480}}, RpnKey{'0'}, Qt::ClickFocus},
+    {{"Number_1", "1", {120, 2400, 480, 480}}, RpnKey{'1'}, Qt::ClickFocus},
+    {{"Number_2", "2", {720, 2400, 480, 480}}, RpnKey{'2'}, Qt::ClickFocus},
+    {{"Number_3", "3", {1320, 2400, 480, 480}}, RpnKey{'3'}, Qt::ClickFocus},
+    {{"Number_4", "4", {120, 1800, 480, 480}}, RpnKey{'4'}, Qt::ClickFocus},
+    {{"Number_5", "5", {720, 1800, 480, 480}}, RpnKey{'5'}, Qt::ClickFocus},
+    {{"Number_6", "6", {1320, 1800, 480, 480}}, RpnKey{'6'}, Qt::ClickFocus},
+    {{"Number_7", "7", {120, 1200, 480, 480}}, RpnKey{'7'}, Qt::ClickFocus},
+    {{"Number_8", "8", {720, 1200, 480, 480}}, RpnKey{'8'}, Qt::ClickFocus},
+    {{"Number_9", "9", {1320, 1200, 480, 480}}, RpnKey{'9'}, Qt::ClickFocus},
+    {{"Decimal", ".", {1320, 3000, 480, 480}, WindowFont, "Decimal point"}, RpnKey{'.'}, Qt::ClickFocus},
+    {{"LastX", "L", {3120, 1800, 495, 495}, WindowFont, "Last X"}, RpnKey{'L'}, Qt::StrongFocus},
+    {{"Enter", "Enter", {1920, 2400, 495, 1095}}, RpnKey::KEY_ENTER, Qt::StrongFocus},
 };
 
-QPushButton* MakeButton(QWidget* parent, const QString& name, const QString& caption, QRect geometry,
-                        Qt::FocusPolicy focus)
+QString Text(std::string_view text)
 {
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    button->setGeometry(geometry);
-    button->setFocusPolicy(focus);
-    button->setAutoDefault(false);
-    // The installed face may run wider than the one the layout was drawn with: narrow the
-    // caption until it fits the key rather than clip it.
-    QFont font = button->font();
-    const int room = geometry.width() - 6;
-    const int needed = QFontMetrics(font).horizontalAdvance(caption);
-    if (needed > room) {
-        font.setStretch(std::max(50, 100 * room / needed));
-        button->setFont(font);
-    }
-    return button;
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 } // namespace
 
-Calcrpn::Calcrpn(qwerl::Dialogs& dialogs, QWidget* parent)
+Calcrpn::Calcrpn(Dialogs& dialogs, QWidget* parent)
     : QMainWindow(parent)
     , m_dialogs(dialogs)
 {
-    setObjectName("Calcrpn");
+    setObjectName(QStringLiteral("Calcrpn"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("RPN Calculator"));
-    setWindowIcon(qwerl::PocketCalculatorIcon());
+    setWindowIcon(CalculatorWindowIcon());
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint
                    | Qt::MSWindowsFixedSizeDialogHint);
 
     auto* client = new QWidget(this);
-    client->setObjectName("client");
-    client->setFixedSize(qwerl::TwipsSize(CLIENT_WIDTH, CLIENT_HEIGHT));
-    client->setFont(qwerl::LegacyFont(QStringLiteral("System"), 9.75, true));
+    client->setObjectName(QStringLiteral("client"));
+    client->setFixedSize(TwipsSize(CLIENT_WIDTH, CLIENT_HEIGHT));
+    ApplyFont(client, CLIENT_FONT);
     QPalette palette = client->palette();
     palette.setColor(QPalette::Window, CLIENT_COLOUR);
     client->setPalette(palette);
     client->setAutoFillBackground(true);
     setCentralWidget(client);
 
-    m_readout = new QLabel(QStringLiteral("0"), client);
-    m_readout->setObjectName("Readout");
-    m_readout->setGeometry(qwerl::TwipsRect(120, 120, 3495, 375));
+    m_readout = MakeLabel(client, READOUT);
     m_readout->setTextFormat(Qt::PlainText);
     m_readout->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_readout->setFont(qwerl::LegacyFont(QStringLiteral("MS Sans Serif"), 13.5));
     QPalette readoutPalette = m_readout->palette();
     readoutPalette.setColor(QPalette::Window, Qt::white);
     readoutPalette.setColor(QPalette::WindowText, Qt::black);
@@ -126,60 +126,46 @@ Calcrpn::Calcrpn(qwerl::Dialogs& dialogs, QWidget* parent)
     // The text itself is the accessible name; the description says what the number is.
     m_readout->setAccessibleDescription(QStringLiteral("Readout: the X register, or the number being typed"));
 
-    auto* labelFix = new QLabel(QStringLiteral("Fix 4"), client);
-    labelFix->setObjectName("LabelFix");
-    labelFix->setGeometry(qwerl::TwipsRect(105, 600, 510, 255));
-    labelFix->setAlignment(Qt::AlignCenter);
+    MakeLabel(client, LABEL_FIX)->setAlignment(Qt::AlignCenter);
 
     m_fixDec = new QCheckBox(client);
-    m_fixDec->setObjectName("FixDec");
-    m_fixDec->setGeometry(qwerl::TwipsRect(240, 840, 255, 255));
+    m_fixDec->setObjectName(Text(FIX_DEC.name));
+    m_fixDec->setGeometry(FIX_DEC.place.rect());
     m_fixDec->setFocusPolicy(Qt::ClickFocus);
-    m_fixDec->setAccessibleName(QStringLiteral("Fix 4"));
+    m_fixDec->setAccessibleName(Text(FIX_DEC.spoken));
     m_fixDec->setToolTip(QStringLiteral("Show four decimals"));
     connect(m_fixDec, &QCheckBox::toggled, this, [this] { FixDec_Click(); });
 
     for (const PictureKey& key : PICTURE_KEYS) {
-        auto* button = new qwerl::PictureButton(key.symbol, client);
-        button->setObjectName(key.name);
-        button->setGeometry(qwerl::TwipsRect(key.left, key.top, key.width, key.height));
-        button->setAccessibleName(QString::fromLatin1(key.meaning));
-        button->setToolTip(QString::fromLatin1(key.meaning));
-        const int code = key.keyCode;
-        connect(button, &QAbstractButton::clicked, this, [this, code] { PressKey(code); });
+        auto* button = new PictureButton(key.symbol, client);
+        button->setObjectName(Text(key.row.name));
+        button->setGeometry(key.row.place.rect());
+        button->setAccessibleName(Text(key.row.spoken));
+        button->setToolTip(Text(key.row.spoken));
+        connect(button, &QAbstractButton::clicked, this, [this, code = key.key] { PressKey(code); });
     }
 
-    for (int digit = 0; digit < 10; ++digit) {
-        const NumberKey& key = NUMBER_KEYS[digit];
-        QPushButton* button = MakeButton(client, QStringLiteral("Number_%1").arg(digit), QString::number(digit),
-                                         qwerl::TwipsRect(key.left, key.top, key.width, key.height),
-                                         Qt::ClickFocus);
-        connect(button, &QPushButton::clicked, this, [this, digit] { PressKey('0' + digit); });
+    for (const CaptionKey& key : CAPTION_KEYS) {
+        QPushButton* button =
+            MakeButton(client, key.row, {.focus = key.focus, .autoDefault = false, .narrowToFit = true});
+        connect(button, &QPushButton::clicked, this, [this, code = key.key] { PressKey(code); });
+        if (key.key == RpnKey{'L'})
+            m_lastX = button;
+        else if (key.key == RpnKey::KEY_ENTER)
+            m_enter = button;
     }
-
-    QPushButton* decimal =
-        MakeButton(client, QStringLiteral("Decimal"), QStringLiteral("."), qwerl::TwipsRect(1320, 3000, 480, 480), Qt::ClickFocus);
-    decimal->setAccessibleName(QStringLiteral("Decimal point"));
-    connect(decimal, &QPushButton::clicked, this, [this] { PressKey('.'); });
-
-    m_lastX = MakeButton(client, QStringLiteral("LastX"), QStringLiteral("L"), qwerl::TwipsRect(3120, 1800, 495, 495), Qt::StrongFocus);
-    m_lastX->setAccessibleName(QStringLiteral("Last X"));
-    m_lastX->setToolTip(QStringLiteral("Last X"));
-    connect(m_lastX, &QPushButton::clicked, this, [this] { PressKey('L'); });
-
-    m_enter = MakeButton(client, QStringLiteral("Enter"), QStringLiteral("Enter"), qwerl::TwipsRect(1920, 2400, 495, 1095), Qt::StrongFocus);
+    m_lastX->setToolTip(m_lastX->accessibleName());
     // Drawn as the default button; the Enter key itself is handled on its release below.
     m_enter->setDefault(true);
-    connect(m_enter, &QPushButton::clicked, this, [this] { PressKey(RpnEngine::KEY_ENTER); });
     setTabOrder(m_lastX, m_enter);
 
     QAction* menuexit = menuBar()->addAction(QStringLiteral("Exit"));
-    menuexit->setObjectName("menuexit");
+    menuexit->setObjectName(QStringLiteral("menuexit"));
     connect(menuexit, &QAction::triggered, this, &QWidget::close);
 
     // Fixed single border: the window is exactly as large as the client area and the menu bar.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
-    move(qwerl::TwipsPoint(1170, 4020));
+    move(TwipsPoint(1170, 4020));
 
     // Key preview: this window sees every key before the control that has the focus.
     installEventFilter(this);
@@ -190,14 +176,14 @@ Calcrpn::Calcrpn(qwerl::Dialogs& dialogs, QWidget* parent)
     m_lastX->setFocus();
 }
 
-void Calcrpn::PressKey(int keyCode)
+void Calcrpn::PressKey(RpnKey key)
 {
-    switch (m_engine.PressKey(keyCode)) {
+    switch (m_engine.PressKey(key)) {
     case RpnEvent::DivideByZero:
-        m_dialogs.showMessage(this, QStringLiteral("ERROR"), QStringLiteral("Attempted Devide by zero."), qwerl::MessageKind::Warning);
+        m_dialogs.showMessage(this, QStringLiteral("ERROR"), QStringLiteral("Attempted Devide by zero."), MessageKind::Warning);
         break;
     case RpnEvent::Overflow:
-        m_dialogs.showMessage(this, QStringLiteral("ERROR"), QStringLiteral("Overflow."), qwerl::MessageKind::Warning);
+        m_dialogs.showMessage(this, QStringLiteral("ERROR"), QStringLiteral("Overflow."), MessageKind::Warning);
         break;
     case RpnEvent::None:
         break;
@@ -220,17 +206,17 @@ void Calcrpn::FixDec_Click()
 void Calcrpn::Form_KeyPress(const QKeyEvent& event)
 {
     if (event.key() == Qt::Key_Escape) {
-        qwerl::EndProgram();
+        EndProgram();
         return;
     }
     if (event.key() == Qt::Key_Backspace) {
-        PressKey(RpnEngine::KEY_BACKSPACE);
+        PressKey(RpnKey::KEY_BACKSPACE);
         return;
     }
     const QString text = event.text();
     if (text.size() != 1)
         return;
-    if (const std::optional<int> code = RpnEngine::KeyForCharacter(text.front().unicode()))
+    if (const std::optional<RpnKey> code = RpnEngine::KeyForCharacter(text.front().unicode()))
         PressKey(*code);
 }
 
@@ -239,13 +225,13 @@ void Calcrpn::Form_KeyUp(const QKeyEvent& event)
     switch (event.key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        PressKey(RpnEngine::KEY_ENTER);
+        PressKey(RpnKey::KEY_ENTER);
         break;
     case Qt::Key_PageUp:
-        PressKey(RpnEngine::KEY_ROLLUP);
+        PressKey(RpnKey::KEY_ROLLUP);
         break;
     case Qt::Key_PageDown:
-        PressKey(RpnEngine::KEY_ROLLDOWN);
+        PressKey(RpnKey::KEY_ROLLDOWN);
         break;
     default:
         break;
@@ -283,3 +269,5 @@ void Calcrpn::changeEvent(QEvent* event)
         m_keysDown.clear();
     QMainWindow::changeEvent(event);
 }
+
+} // namespace qwerl

@@ -22,15 +22,15 @@ class QLabel;
 class QPushButton;
 
 namespace qwerl {
+
 class Dialogs;
-}
 
 class Calcrpn final : public QMainWindow {
     Q_OBJECT
 public:
-    explicit Calcrpn(qwerl::Dialogs& dialogs, QWidget* parent = nullptr);
+    explicit Calcrpn(Dialogs& dialogs, QWidget* parent = nullptr);
 
-    const qwerl::RpnEngine& engine() const { return m_engine; }
+    const RpnEngine& engine() const { return m_engine; }
     // "" for the general form, or the fixed four-decimal pattern while "Fix 4" is ticked.
     const std::string& ReadoutFormat() const { return m_readoutFormat; }
 
@@ -39,14 +39,14 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    void PressKey(int keyCode);
+    void PressKey(RpnKey key);
     void UpdateReadout();
     void FixDec_Click();
     void Form_KeyPress(const QKeyEvent& event);
     void Form_KeyUp(const QKeyEvent& event);
 
-    qwerl::Dialogs& m_dialogs;
-    qwerl::RpnEngine m_engine;
+    Dialogs& m_dialogs;
+    RpnEngine m_engine;
     std::string m_readoutFormat;
     // Keys whose press this window saw and whose release has not come yet.
     QSet<int> m_keysDown;
@@ -56,3 +56,5 @@ private:
     QPushButton* m_enter = nullptr;
     QPushButton* m_lastX = nullptr;
 };
+
+} // namespace qwerl

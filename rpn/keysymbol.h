@@ -1,8 +1,8 @@
 #pragma once
 
-// The symbols of the RPN keypad's picture buttons and the window's pocket-calculator icon, drawn
-// as vector shapes so they stay sharp at any scale.
-#include <QIcon>
+// The symbols of the RPN keypad's picture buttons, drawn as vector shapes so they stay sharp at
+// any scale.
+#include <QSizeF>
 
 class QPainter;
 class QRectF;
@@ -30,8 +30,5 @@ QSizeF KeySymbolSize(KeySymbol symbol);
 
 // Draws the symbol in black, its design box stretched over `box`.
 void PaintKeySymbol(QPainter& painter, KeySymbol symbol, const QRectF& box);
-
-// The window icon: a pocket calculator, 32 x 32 at its design size.
-QIcon PocketCalculatorIcon();
 
 } // namespace qwerl

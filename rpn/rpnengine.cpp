@@ -16,21 +16,28 @@ constexpr std::string_view PI_TEXT = "3.141592654";
 // The characters the keyboard passes on (after folding to upper case).
 constexpr std::u32string_view KEYBOARD_KEYS = U"0123456789XSRLC.+-*/=";
 
+// The engine dispatches on the code itself: most key codes are characters without a name.
+constexpr int Code(RpnKey key)
+{
+    return static_cast<int>(key);
+}
+
 } // namespace
 
 RpnEngine::RpnEngine()
 {
-    EnterText("0");
+    // "0" always fits, so completing it reports nothing.
+    static_cast<void>(EnterText("0"));
 }
 
-std::optional<int> RpnEngine::KeyForCharacter(char32_t character)
+std::optional<RpnKey> RpnEngine::KeyForCharacter(char32_t character)
 {
-    if (character == KEY_BACKSPACE)
-        return KEY_BACKSPACE;
+    if (character == Code(RpnKey::KEY_BACKSPACE))
+        return RpnKey::KEY_BACKSPACE;
     if (character >= U'a' && character <= U'z')
         character = character - U'a' + U'A';
     if (KEYBOARD_KEYS.find(character) != std::u32string_view::npos)
-        return static_cast<int>(character);
+        return RpnKey{static_cast<int>(character)};
     return std::nullopt;
 }
 
@@ -85,12 +92,12 @@ RpnEvent RpnEngine::EnterText(std::string text)
     return EnterNumber();
 }
 
-RpnEvent RpnEngine::TwoOperand(int keyCode)
+RpnEvent RpnEngine::TwoOperand(char operation)
 {
     const double x = m_stack[STACK_X];
     const double y = m_stack[STACK_Y];
     double result = 0;
-    switch (keyCode) {
+    switch (operation) {
     case '+':
         result = RoundSum(y + x, y, x);
         break;
@@ -114,13 +121,14 @@ RpnEvent RpnEngine::TwoOperand(int keyCode)
     return RpnEvent::None;
 }
 
-RpnEvent RpnEngine::PressKey(int keyCode)
+RpnEvent RpnEngine::PressKey(RpnKey key)
 {
-    if (keyCode >= '0' && keyCode <= '9') {
-        m_entryLine += static_cast<char>(keyCode);
+    const int code = Code(key);
+    if (code >= '0' && code <= '9') {
+        m_entryLine += static_cast<char>(code);
         return RpnEvent::None;
     }
-    if (keyCode == '.') {
+    if (code == '.') {
         if (m_entryLine.empty())
             m_entryLine = "0.";
         else if (!m_decimalEntered)
@@ -128,7 +136,7 @@ RpnEvent RpnEngine::PressKey(int keyCode)
         m_decimalEntered = true;
         return RpnEvent::None;
     }
-    if (keyCode == KEY_BACKSPACE) {
+    if (key == RpnKey::KEY_BACKSPACE) {
         if (m_entryLine.empty())
             return EnterText("0");
         if (m_entryLine.back() == '.')
@@ -137,7 +145,7 @@ RpnEvent RpnEngine::PressKey(int keyCode)
         return RpnEvent::None;
     }
 
-    switch (keyCode) {
+    switch (code) {
     case '+':
     case '-':
     case '*':
@@ -148,10 +156,10 @@ RpnEvent RpnEngine::PressKey(int keyCode)
     case 'R':
     case 'L':
     case 'P':
-    case KEY_CHANGESIGN:
-    case KEY_ROLLUP:
-    case KEY_ROLLDOWN:
-    case KEY_ENTER:
+    case Code(RpnKey::KEY_CHANGESIGN):
+    case Code(RpnKey::KEY_ROLLUP):
+    case Code(RpnKey::KEY_ROLLDOWN):
+    case Code(RpnKey::KEY_ENTER):
         break;
     default:
         return RpnEvent::None;
@@ -163,12 +171,12 @@ RpnEvent RpnEngine::PressKey(int keyCode)
         return entered;
 
     double& x = m_stack[STACK_X];
-    switch (keyCode) {
+    switch (code) {
     case '+':
     case '-':
     case '*':
     case '/':
-        return TwoOperand(keyCode);
+        return TwoOperand(static_cast<char>(code));
     case '=':
         m_stack[STACK_SCRATCH] = x;
         x = m_stack[STACK_Y];
@@ -198,16 +206,16 @@ RpnEvent RpnEngine::PressKey(int keyCode)
         return EnterText(GeneralText(m_stack[STACK_LASTX]));
     case 'P':
         return EnterText(std::string(PI_TEXT));
-    case KEY_CHANGESIGN:
+    case Code(RpnKey::KEY_CHANGESIGN):
         x = -x;
         return RpnEvent::None;
-    case KEY_ROLLUP:
+    case Code(RpnKey::KEY_ROLLUP):
         RollUp();
         return RpnEvent::None;
-    case KEY_ROLLDOWN:
+    case Code(RpnKey::KEY_ROLLDOWN):
         RollDown();
         return RpnEvent::None;
-    case KEY_ENTER:
+    case Code(RpnKey::KEY_ENTER):
         // After typing, Enter only pushes the typed number; with nothing typed it duplicates X.
         if (typing)
             return RpnEvent::None;

@@ -22,6 +22,18 @@ enum class RpnEvent {
     Overflow,     // the result or a typed number does not fit a double
 };
 
+// A key code: the engine's whole input vocabulary. Most codes are the characters themselves,
+// written RpnKey{'5'}: "0"-"9", ".", "+", "-", "*", "/", "=" (swap), "X" (1/X), "S" (square),
+// "R" (root), "L" (LastX), "P" (pi), "C" (accepted from the keyboard, no action). The codes that
+// are not printable characters have names. Any other code is a key without an action.
+enum class RpnKey : int {
+    KEY_BACKSPACE = 8,
+    KEY_ENTER = 13,
+    KEY_ROLLUP = 30,
+    KEY_ROLLDOWN = 31,
+    KEY_CHANGESIGN = 241,
+};
+
 class RpnEngine {
 public:
     // Indexes into Stack().
@@ -32,15 +44,6 @@ public:
     static constexpr int STACK_T = 4;
     static constexpr int STACK_SCRATCH = 5; // used only by swap and the two rolls
 
-    // Key codes that are not printable characters. The rest are the characters themselves:
-    // "0"-"9", ".", "+", "-", "*", "/", "=" (swap), "X" (1/X), "S" (square), "R" (root),
-    // "L" (LastX), "P" (pi), "C" (accepted from the keyboard, no action).
-    static constexpr int KEY_BACKSPACE = 8;
-    static constexpr int KEY_ENTER = 13;
-    static constexpr int KEY_ROLLUP = 30;
-    static constexpr int KEY_ROLLDOWN = 31;
-    static constexpr int KEY_CHANGESIGN = 241;
-
     // The fixed four-decimal readout format of the "Fix 4" switch.
     static constexpr std::string_view FIXED_FORMAT =
         "###,###,###.0000;\\-###,###,###.0000;0.0000;0.0";
@@ -48,22 +51,13 @@ public:
     // Start-up: every register 0, nothing typed.
     RpnEngine();
 
-    // Carries out one key code; codes without an action change nothing.
-    RpnEvent PressKey(int keyCode);
+    // Carries out one key code, the only way the user changes the engine; codes without an
+    // action change nothing.
+    [[nodiscard]] RpnEvent PressKey(RpnKey key);
 
     // The key code a typed character stands for, or nothing when the keyboard swallows it.
     // Letters count in either case; the change-sign code and "P" have no key of their own.
-    static std::optional<int> KeyForCharacter(char32_t character);
-
-    // Pushes the number being typed onto the stack (X := its value, LastX := X) and ends the
-    // entry; does nothing when nothing is typed. A number beyond the double range is not pushed:
-    // the entry is discarded and Overflow reported.
-    RpnEvent EnterNumber();
-
-    void StackLift(); // T := Z, Z := Y, Y := X
-    void StackDrop(); // X := Y, Y := Z, Z := T (T stays, so it is duplicated into Z)
-    void RollUp();    // T goes to X, every other level moves up one
-    void RollDown();  // X goes to T, every other level moves down one
+    static std::optional<RpnKey> KeyForCharacter(char32_t character);
 
     const std::array<double, 6>& Stack() const { return m_stack; }
     double X() const { return m_stack[STACK_X]; }
@@ -81,8 +75,18 @@ public:
     std::string ReadoutText(std::string_view readoutFormat) const;
 
 private:
-    RpnEvent TwoOperand(int keyCode);
-    RpnEvent EnterText(std::string text);
+    // Pushes the number being typed onto the stack (X := its value, LastX := X) and ends the
+    // entry; does nothing when nothing is typed. A number beyond the double range is not pushed:
+    // the entry is discarded and Overflow reported.
+    [[nodiscard]] RpnEvent EnterNumber();
+
+    void StackLift(); // T := Z, Z := Y, Y := X
+    void StackDrop(); // X := Y, Y := Z, Z := T (T stays, so it is duplicated into Z)
+    void RollUp();    // T goes to X, every other level moves up one
+    void RollDown();  // X goes to T, every other level moves down one
+
+    [[nodiscard]] RpnEvent TwoOperand(char operation);
+    [[nodiscard]] RpnEvent EnterText(std::string text);
 
     std::array<double, 6> m_stack{};
     std::string m_entryLine;

@@ -9,7 +9,7 @@
 #include "common/ui/legacyfont.h"
 #include "tape/tapelayout.h"
 #include "tape/tapemodel.h"
-#include "tape/tapesettings.h"
+#include "tape/tapesettingsstore.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -150,8 +150,8 @@ QPixmap MemoryIcon()
 
 } // namespace
 
-FormCalc::FormCalc(Dialogs& dialogs, QWidget* parent)
-    : QMainWindow(parent), m_dialogs(dialogs)
+FormCalc::FormCalc(Dialogs& dialogs, TapeSettingsStore& settings, QWidget* parent)
+    : QMainWindow(parent), m_dialogs(dialogs), m_settings(settings)
 {
     Form_Load();
 }
@@ -349,7 +349,7 @@ void FormCalc::Form_Load()
     buildMenus();
     move(TwipsPoint(DesignLeft, DesignTop));
 
-    const TapeSettings settings = LoadTapeSettings();
+    const TapeSettings settings = m_settings.load();
     m_viewItems[VIEW_TAPE_VISIBLE]->setChecked(settings.tapeVisible);
     m_engine.SetNumberFormatMode(settings.fixedFloat);
     m_viewItems[VIEW_FLOATING + m_engine.NumberFormatMode()]->setChecked(true);
@@ -644,7 +644,7 @@ void FormCalc::mnu_View_Click(int index)
         const bool visible = m_client->width() < TwipsToPixels(TapePanelPlace.left + TapePanelPlace.width);
         applyTapeVisibility(visible);
         m_viewItems[VIEW_TAPE_VISIBLE]->setChecked(visible);
-        WriteTapeVisible(visible);
+        m_settings.WriteTapeVisible(visible);
         break;
     }
     case VIEW_TAPE_FONT: chooseTapeFont(); break;
@@ -668,7 +668,7 @@ void FormCalc::chooseNumberFormat(int mode)
     m_viewItems[VIEW_FLOATING + mode]->setChecked(true);
     m_engine.SetNumberFormatMode(mode);
     m_engine.reformatDisplay();
-    WriteFixedFloat(m_engine.NumberFormatMode());
+    m_settings.WriteFixedFloat(m_engine.NumberFormatMode());
     refresh();
 }
 
@@ -684,7 +684,7 @@ void FormCalc::chooseTapeFont()
     points = std::clamp(points, double(FontSizeMin), double(FontSizeMax));
     const QFont font = LegacyFont(chosen->family(), points, chosen->bold(), chosen->italic());
     setTapeFont(font);
-    WriteTapeFont(font.bold(), font.italic(), font.pointSizeF(), font.family().toStdString());
+    m_settings.WriteTapeFont(font.bold(), font.italic(), font.pointSizeF(), font.family().toStdString());
     layoutTape();
 }
 
@@ -736,7 +736,7 @@ void FormCalc::pasteOptions()
     m_pasteAddWhere = std::max(0, m_formOptions->pasteAddWhere());
     m_pasteAddWhat = std::max(0, m_formOptions->pasteAddWhat());
     const int tapeLength = m_formOptions->TapeLength();
-    WritePasteOptions(tapeLength, m_pasteAddWhere, m_pasteAddWhat);
+    m_settings.WritePasteOptions(tapeLength, m_pasteAddWhere, m_pasteAddWhat);
     m_engine.tape().SetTapeLength(tapeLength);
     refresh();
 }
@@ -810,8 +810,8 @@ void FormCalc::closeEvent(QCloseEvent* event)
     const bool normal = !(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
     const QPoint main = frameGeometry().topLeft();
     const QPoint options = m_formOptions->frameGeometry().topLeft();
-    WriteWindowPositions(normal, PixelsToTwips(main.x()), PixelsToTwips(main.y()),
-                         PixelsToTwips(options.x()), PixelsToTwips(options.y()));
+    m_settings.WriteWindowPositions(normal, PixelsToTwips(main.x()), PixelsToTwips(main.y()),
+                                    PixelsToTwips(options.x()), PixelsToTwips(options.y()));
     QMainWindow::closeEvent(event);
 }
 

@@ -30,11 +30,12 @@ class Dialogs;
 class FormOptions;
 class TapeModel;
 struct TapeKeys;
+class TapeSettingsStore;
 
 class FormCalc : public QMainWindow {
     Q_OBJECT
 public:
-    explicit FormCalc(Dialogs& dialogs, QWidget* parent = nullptr);
+    FormCalc(Dialogs& dialogs, TapeSettingsStore& settings, QWidget* parent = nullptr);
 
     // Menu indexes as the menus list them; the separators keep their places.
     enum FileItem { FILE_NEW = 0, FILE_SAVE = 1, FILE_SAVE_AS = 2, FILE_EXIT = 4 };
@@ -102,6 +103,7 @@ private:
     void refreshNumLock();
 
     Dialogs& m_dialogs;
+    TapeSettingsStore& m_settings;
     TapeEngine m_engine;
     QString m_tapeFileName;
     int m_pasteAddWhere = 0;

@@ -2,7 +2,8 @@
 
 #include "tape/atomicfile.h"
 
-#define SI_CONVERT_ICU
+// The file is read as bytes: names and values are compared and kept as they are.
+#define SI_NO_CONVERSION
 #include <SimpleIni.h>
 
 #include <algorithm>
@@ -20,80 +21,9 @@ namespace qwerl {
 
 namespace {
 
-// The file's text, or nothing when there is no readable regular file there. Opened without
-// blocking and checked before reading, so a settings path that names a pipe or a device can
-// never hang or flood the window.
-struct FileText {
-    bool missing = false;   // nothing at the path: a write may create it
-    std::optional<std::string> text;
-};
-
-FileText ReadProfileFile(const std::string& path)
+std::string_view TextOf(const ProfileFileText& file)
 {
-    FileText result;
-    struct stat before {};
-    if (::stat(path.c_str(), &before) != 0) {
-        result.missing = errno == ENOENT;
-        return result;
-    }
-    // Opening a device can have effects of its own, so only regular files are opened at all.
-    if (!S_ISREG(before.st_mode))
-        return result;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return result;
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-        std::string text;
-        char chunk[8192];
-        for (;;) {
-            const ssize_t n = ::read(fd, chunk, sizeof chunk);
-            if (n > 0) {
-                text.append(chunk, static_cast<std::size_t>(n));
-            } else if (n == 0) {
-                result.text = std::move(text);
-                break;
-            } else if (errno != EINTR) {
-                break;
-            }
-        }
-    }
-    ::close(fd);
-    return result;
-}
-
-// Parsed with multiple keys allowed, so that of two lines with the same key the first one
-// counts, which is also the line a write replaces.
-std::optional<std::string> LookupValue(const std::string& text, std::string_view section,
-                                       std::string_view key)
-{
-    CSimpleIniA ini(false, true, false);
-    // The parser would stop at a NUL byte while a write edits every line after it: read a NUL as
-    // a blank, so that reads and writes see the same lines.
-    std::string blanked;
-    const std::string* parsed = &text;
-    if (text.find('\0') != std::string::npos) {
-        blanked = text;
-        std::replace(blanked.begin(), blanked.end(), '\0', ' ');
-        parsed = &blanked;
-    }
-    if (ini.LoadData(parsed->data(), parsed->size()) < 0)
-        return std::nullopt;
-    const std::string sectionName(section);
-    const std::string keyName(key);
-    const char* value = ini.GetValue(sectionName.c_str(), keyName.c_str(), nullptr);
-    if (!value)
-        return std::nullopt;
-    return std::string(value);
-}
-
-std::optional<std::string> LookupValueInFile(std::string_view section, std::string_view key,
-                                             const std::string& file)
-{
-    const FileText fileText = ReadProfileFile(ResolveProfilePath(file));
-    if (!fileText.text)
-        return std::nullopt;
-    return LookupValue(*fileText.text, section, key);
+    return file.text ? std::string_view(*file.text) : std::string_view();
 }
 
 // The leading integer of a value, saturated far beyond any range a caller clamps to, so that
@@ -281,25 +211,92 @@ std::string ResolveProfilePath(const std::string& file)
     return ProfileDirectory() + "/" + file;
 }
 
-std::int16_t GetPrivateProfileInt(std::string_view section, std::string_view key, int defaultValue,
-                                  const std::string& file)
+ProfileFileText ReadProfileFile(const std::string& path)
 {
-    const std::optional<std::string> value = LookupValueInFile(section, key, file);
+    ProfileFileText result;
+    struct stat before {};
+    if (::stat(path.c_str(), &before) != 0) {
+        result.missing = errno == ENOENT;
+        return result;
+    }
+    // Opening a device can have effects of its own, so only regular files are opened at all.
+    if (!S_ISREG(before.st_mode))
+        return result;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return result;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        std::string text;
+        char chunk[8192];
+        for (;;) {
+            const ssize_t n = ::read(fd, chunk, sizeof chunk);
+            if (n > 0) {
+                text.append(chunk, static_cast<std::size_t>(n));
+            } else if (n == 0) {
+                result.text = std::move(text);
+                break;
+            } else if (errno != EINTR) {
+                break;
+            }
+        }
+    }
+    ::close(fd);
+    return result;
+}
+
+// Parsed with multiple keys allowed, so that of two lines with the same key the first one
+// counts, which is also the line a write replaces.
+struct ProfileText::Parsed {
+    CSimpleIniA ini{false, true, false};
+    bool ok = false;
+};
+
+ProfileText::ProfileText(std::string_view text) : m_parsed(std::make_unique<Parsed>())
+{
+    // The parser would stop at a NUL byte while a write edits every line after it: read a NUL as
+    // a blank, so that reads and writes see the same lines.
+    if (text.find('\0') != std::string_view::npos) {
+        std::string blanked(text);
+        std::replace(blanked.begin(), blanked.end(), '\0', ' ');
+        m_parsed->ok = m_parsed->ini.LoadData(blanked.data(), blanked.size()) >= 0;
+    } else {
+        m_parsed->ok = m_parsed->ini.LoadData(text.data(), text.size()) >= 0;
+    }
+}
+
+ProfileText::~ProfileText() = default;
+
+std::optional<std::string> ProfileText::Value(std::string_view section, std::string_view key) const
+{
+    if (!m_parsed->ok)
+        return std::nullopt;
+    const std::string sectionName(section);
+    const std::string keyName(key);
+    const char* value = m_parsed->ini.GetValue(sectionName.c_str(), keyName.c_str(), nullptr);
+    if (!value)
+        return std::nullopt;
+    return std::string(value);
+}
+
+std::int16_t ProfileText::GetInt(std::string_view section, std::string_view key,
+                                 int defaultValue) const
+{
+    const std::optional<std::string> value = Value(section, key);
     return ClampTo<std::int16_t>(value ? LeadingInteger(*value) : defaultValue);
 }
 
-std::int32_t GetPrivateProfileInt32(std::string_view section, std::string_view key,
-                                    std::int32_t defaultValue, const std::string& file)
+std::int32_t ProfileText::GetInt32(std::string_view section, std::string_view key,
+                                   std::int32_t defaultValue) const
 {
-    const std::optional<std::string> value = LookupValueInFile(section, key, file);
+    const std::optional<std::string> value = Value(section, key);
     return value ? ClampTo<std::int32_t>(LeadingInteger(*value)) : defaultValue;
 }
 
-int GetPrivateProfileString(std::string_view section, std::string_view key,
-                            std::string_view defaultValue, std::string& buffer, int size,
-                            const std::string& file)
+int ProfileText::GetString(std::string_view section, std::string_view key,
+                           std::string_view defaultValue, std::string& buffer, int size) const
 {
-    const std::optional<std::string> value = LookupValueInFile(section, key, file);
+    const std::optional<std::string> value = Value(section, key);
     const std::string_view text = value ? std::string_view(*value) : defaultValue;
     std::size_t count = std::min<std::size_t>(text.size(), size > 0 ? std::size_t(size - 1) : 0);
     // Never cut a UTF-8 character in half: a face name must stay valid text.
@@ -311,24 +308,73 @@ int GetPrivateProfileString(std::string_view section, std::string_view key,
     return static_cast<int>(count);
 }
 
+std::int16_t GetPrivateProfileInt(std::string_view section, std::string_view key, int defaultValue,
+                                  const std::string& file)
+{
+    const ProfileFileText read = ReadProfileFile(ResolveProfilePath(file));
+    return ProfileText(TextOf(read)).GetInt(section, key, defaultValue);
+}
+
+std::int32_t GetPrivateProfileInt32(std::string_view section, std::string_view key,
+                                    std::int32_t defaultValue, const std::string& file)
+{
+    const ProfileFileText read = ReadProfileFile(ResolveProfilePath(file));
+    return ProfileText(TextOf(read)).GetInt32(section, key, defaultValue);
+}
+
+int GetPrivateProfileString(std::string_view section, std::string_view key,
+                            std::string_view defaultValue, std::string& buffer, int size,
+                            const std::string& file)
+{
+    const ProfileFileText read = ReadProfileFile(ResolveProfilePath(file));
+    return ProfileText(TextOf(read)).GetString(section, key, defaultValue, buffer, size);
+}
+
 bool WritePrivateProfileString(std::string_view section, std::string_view key,
                                std::string_view value, const std::string& file)
 {
     const std::string path = ResolveProfilePath(file);
-    const FileText current = ReadProfileFile(path);
-    // A file that exists but cannot be read is left alone rather than replaced by one key.
+    return WriteProfileKeys(path, ReadProfileFile(path), {{section, key, std::string(value)}});
+}
+
+bool WriteProfileKeys(const std::string& path, const ProfileFileText& current,
+                      const std::vector<ProfileKey>& keys)
+{
+    // A file that exists but cannot be read is left alone rather than replaced by a few keys.
     if (!current.text && !current.missing)
         return false;
-    const std::string before = current.text.value_or(std::string());
-    const std::string after = SetKeyInText(before, section, key, value);
+    const std::string_view before = TextOf(current);
+    const auto readsBack = [](const ProfileText& parsed, const ProfileKey& key) {
+        return parsed.Value(key.section, key.key) == std::string(Trimmed(key.value));
+    };
     // A name or value the file format cannot hold (a "=" or "]" in a name, a line break) would
-    // not read back; such a write is refused instead of leaving a damaged line behind.
-    if (LookupValue(after, section, key) != std::string(Trimmed(value)))
+    // not read back; such a key is left out instead of leaving a damaged line behind. One parse
+    // of the edited text checks every key at once.
+    std::string after(before);
+    for (const ProfileKey& key : keys)
+        after = SetKeyInText(after, key.section, key.key, key.value);
+    std::vector<bool> held(keys.size(), true);
+    const ProfileText parsed(after);
+    const auto heldInParsed = [&](const ProfileKey& key) { return readsBack(parsed, key); };
+    if (!std::all_of(keys.begin(), keys.end(), heldInParsed)) {
+        // A key that cannot be held may also carry the keys around it into another section (a
+        // value with a section header in it): set and check them one at a time instead, each on
+        // the keys before it, as separate writes would.
+        after.assign(before);
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            std::string edited = SetKeyInText(after, keys[i].section, keys[i].key, keys[i].value);
+            held[i] = readsBack(ProfileText(edited), keys[i]);
+            if (held[i])
+                after = std::move(edited);
+        }
+    }
+    if (std::none_of(held.begin(), held.end(), [](bool h) { return h; }))
         return false;
     const std::size_t slash = path.find_last_of('/');
     if (slash != std::string::npos && !MakeDirectories(path.substr(0, slash)))
         return false;
-    return !WriteFileAtomically(path, after).has_value();
+    const bool written = !WriteFileAtomically(path, after).has_value();
+    return written && std::all_of(held.begin(), held.end(), [](bool h) { return h; });
 }
 
 } // namespace qwerl

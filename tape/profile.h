@@ -9,8 +9,11 @@
 // previous file whole. A file named without a directory ("ROLLSUM.INI") lives in the profile
 // directory, $XDG_CONFIG_HOME/qwerl (or ~/.config/qwerl).
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qwerl {
 
@@ -53,5 +56,50 @@ int GetPrivateProfileString(std::string_view section, std::string_view key,
 // callers may ignore it.
 bool WritePrivateProfileString(std::string_view section, std::string_view key,
                                std::string_view value, const std::string& file);
+
+// A profile file as read from its path: its bytes, or nothing when there is no readable regular
+// file there (a pipe or a device is never opened, so a read can neither hang nor flood).
+struct ProfileFileText {
+    bool missing = false;   // nothing at the path at all: a write may create the file
+    std::optional<std::string> text;
+};
+
+ProfileFileText ReadProfileFile(const std::string& path);
+
+// A profile file's text parsed once, answering any number of reads exactly as the profile
+// functions above answer them for a file holding that text.
+class ProfileText {
+public:
+    explicit ProfileText(std::string_view text);
+    ~ProfileText();
+    ProfileText(const ProfileText&) = delete;
+    ProfileText& operator=(const ProfileText&) = delete;
+
+    // The key's value as the file holds it (trimmed), or nothing when the key is absent.
+    std::optional<std::string> Value(std::string_view section, std::string_view key) const;
+    std::int16_t GetInt(std::string_view section, std::string_view key, int defaultValue) const;
+    std::int32_t GetInt32(std::string_view section, std::string_view key,
+                          std::int32_t defaultValue) const;
+    int GetString(std::string_view section, std::string_view key, std::string_view defaultValue,
+                  std::string& buffer, int size) const;
+
+private:
+    struct Parsed;
+    std::unique_ptr<Parsed> m_parsed;
+};
+
+// One key of a write that sets several at once.
+struct ProfileKey {
+    std::string_view section;
+    std::string_view key;
+    std::string value;
+};
+
+// Sets the keys, in their order, in `current` (the file at `path` as just read) and replaces the
+// file once, atomically, creating its directory as needed. Each key is set as
+// WritePrivateProfileString sets it; a key the file format cannot hold is left out and the
+// others are still written. Returns true only when every key was written.
+bool WriteProfileKeys(const std::string& path, const ProfileFileText& current,
+                      const std::vector<ProfileKey>& keys);
 
 } // namespace qwerl

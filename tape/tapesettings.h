@@ -1,13 +1,8 @@
 #pragma once
 
-// The tape calculator's settings in "ROLLSUM.INI": what the tape window reads once while it
-// loads, and the groups of keys it writes back the moment the user changes them.
-//
-// LoadTapeSettings always returns values the window can use directly: out-of-range numbers that
-// reached the file from outside are corrected at load (see TapeSettings). The writers write one
-// key at a time in a fixed order and report whether every write succeeded; a failed write is
-// harmless and callers may ignore it.
-#include "tape/profile.h"
+// The tape calculator's settings in "ROLLSUM.INI" as the tape window uses them (read and written
+// by TapeSettingsStore), and the pulling of a window back onto the screen after its position is
+// read.
 #include "tape/tapelimits.h"
 
 #include <cstdint>
@@ -35,33 +30,6 @@ struct TapeSettings {
 
     bool operator==(const TapeSettings&) const = default;
 };
-
-// Reads every key in the order "TapeVisible", "FixedFloat", "TapeLength", "PasteAddWhere",
-// "PasteAddWhat", "Main Left", "Main Top", "Options Left", "Options Top", "Bold", "Italic",
-// "Size", "Name". A missing file, section or key gives the default above. `file` as for the
-// profile functions: "ROLLSUM.INI" means the settings file in the profile directory.
-TapeSettings LoadTapeSettings(const std::string& file = std::string(SettingsFileName));
-
-// "Options" "TapeVisible" = -1 or 0.
-bool WriteTapeVisible(bool visible, const std::string& file = std::string(SettingsFileName));
-
-// "Options" "FixedFloat" = the number format mode.
-bool WriteFixedFloat(int mode, const std::string& file = std::string(SettingsFileName));
-
-// "Font" "Bold", "Italic", "Size", then "Name". The size is written as its shortest decimal text,
-// which may carry a fraction («8.25», «10»).
-bool WriteTapeFont(bool bold, bool italic, double size, const std::string& name,
-                   const std::string& file = std::string(SettingsFileName));
-
-// "Options" "TapeLength", "PasteAddWhere", "PasteAddWhat".
-bool WritePasteOptions(int tapeLength, int pasteAddWhere, int pasteAddWhat,
-                       const std::string& file = std::string(SettingsFileName));
-
-// At close: "Position" "Main Top" then "Main Left" only when the tape window is in its normal
-// state (neither minimised nor maximised), then "Options Top" and "Options Left" always.
-bool WriteWindowPositions(bool mainWindowNormal, std::int32_t mainLeft, std::int32_t mainTop,
-                          std::int32_t optionsLeft, std::int32_t optionsTop,
-                          const std::string& file = std::string(SettingsFileName));
 
 struct ScreenPosition {
     std::int32_t left = 0;

@@ -189,7 +189,7 @@ TEST_P(EndProgramTest, HidesEveryWindowWithoutClosingAny)
     QTest::mouseClick(child<QPushButton>("Command2"), Qt::LeftButton);
     QTest::mouseClick(child<QPushButton>("Command3"), Qt::LeftButton);
     QPointer<QWidget> tape = OpenWindow<qwerl::FormCalc>();
-    QPointer<QWidget> rpn = OpenWindow<Calcrpn>();
+    QPointer<QWidget> rpn = OpenWindow<qwerl::Calcrpn>();
     QPointer<QWidget> dragCalculator = OpenWindow<Calculator>();
     ASSERT_FALSE(tape.isNull() || rpn.isNull() || dragCalculator.isNull());
     // Closing the tape window would write this place to its settings file.
@@ -227,7 +227,7 @@ TEST_F(LauncherTest, TheEndOfTheSessionClosesEveryOpenCalculatorButNotTheLaunche
     QTest::mouseClick(child<QPushButton>("Command2"), Qt::LeftButton);
     QTest::mouseClick(child<QPushButton>("Command3"), Qt::LeftButton);
     QPointer<QWidget> tape = OpenWindow<qwerl::FormCalc>();
-    QPointer<QWidget> rpn = OpenWindow<Calcrpn>();
+    QPointer<QWidget> rpn = OpenWindow<qwerl::Calcrpn>();
     QPointer<QWidget> dragCalculator = OpenWindow<Calculator>();
     ASSERT_FALSE(tape.isNull() || rpn.isNull() || dragCalculator.isNull());
     tape->move(60, 90);
@@ -495,13 +495,13 @@ INSTANTIATE_TEST_SUITE_P(LauncherButtons, OpenButtonTest,
                  },
                  [](QWidget* window) { return static_cast<qwerl::FormCalc*>(window)->engine().EntryText() == "7"; }},
         OpenCase{"Rpn", "Command2", QStringLiteral("Tape and RPN Calculator are provided as a bonus."),
-                 [] { return OpenWindow<Calcrpn>(); },
+                 [] { return OpenWindow<qwerl::Calcrpn>(); },
                  [](QPoint launcher, QSize) { return launcher; },
                  [](QWidget* window) {
                      QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("Number_7")), Qt::LeftButton);
                      QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("Enter")), Qt::LeftButton);
                  },
-                 [](QWidget* window) { return static_cast<Calcrpn*>(window)->engine().X() == 7.0; }},
+                 [](QWidget* window) { return static_cast<qwerl::Calcrpn*>(window)->engine().X() == 7.0; }},
         OpenCase{"Drag_n_Drop", "Command3",
                  QStringLiteral("Use you right mouse button to Drag and drop from the calculator to the text box and "
                                 "back, drag and drop from the calculators display to the list box memory and back."),

@@ -24,6 +24,8 @@
 
 namespace {
 
+using qwerl::Calcrpn;
+
 class CalcrpnTest : public ::testing::Test {
 protected:
     void SetUp() override { Open(); }

@@ -4,12 +4,22 @@
 
 #include <cfloat>
 #include <optional>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+namespace qwerl {
+// Failures name a key by its code.
+void PrintTo(RpnKey key, std::ostream* out)
+{
+    *out << "key " << static_cast<int>(key);
+}
+} // namespace qwerl
+
 using qwerl::RpnEngine;
 using qwerl::RpnEvent;
+using qwerl::RpnKey;
 
 namespace {
 
@@ -26,21 +36,21 @@ void Press(Session& run, std::string_view keys)
     std::istringstream words{std::string(keys)};
     std::string word;
     while (words >> word) {
-        std::vector<int> codes;
+        std::vector<RpnKey> codes;
         if (word == "Enter")
-            codes = {RpnEngine::KEY_ENTER};
+            codes = {RpnKey::KEY_ENTER};
         else if (word == "BS")
-            codes = {RpnEngine::KEY_BACKSPACE};
+            codes = {RpnKey::KEY_BACKSPACE};
         else if (word == "Chs")
-            codes = {RpnEngine::KEY_CHANGESIGN};
+            codes = {RpnKey::KEY_CHANGESIGN};
         else if (word == "Up")
-            codes = {RpnEngine::KEY_ROLLUP};
+            codes = {RpnKey::KEY_ROLLUP};
         else if (word == "Down")
-            codes = {RpnEngine::KEY_ROLLDOWN};
+            codes = {RpnKey::KEY_ROLLDOWN};
         else
             for (char c : word)
-                codes.push_back(static_cast<unsigned char>(c));
-        for (int code : codes)
+                codes.push_back(RpnKey{static_cast<unsigned char>(c)});
+        for (RpnKey code : codes)
             if (const RpnEvent event = run.engine.PressKey(code); event != RpnEvent::None)
                 run.events.push_back(event);
     }
@@ -215,7 +225,7 @@ TEST(RpnEngineKeys, CodesWithoutAnActionChangeNothing)
         Session run;
         Press(run, setup);
         const State before = StateOf(run.engine);
-        EXPECT_EQ(run.engine.PressKey(code), RpnEvent::None);
+        EXPECT_EQ(run.engine.PressKey(RpnKey{code}), RpnEvent::None);
         ExpectState(run.engine, before);
         EXPECT_TRUE(run.engine.DecimalEntered());
     }
@@ -223,10 +233,11 @@ TEST(RpnEngineKeys, CodesWithoutAnActionChangeNothing)
 
 TEST(RpnEngineKeys, KeyboardCharactersMapToKeyCodes)
 {
-    const std::vector<std::pair<char32_t, std::optional<int>>> rows = {
-        {U'7', '7'},   {U'.', '.'},  {U'+', '+'},  {U'-', '-'},  {U'*', '*'},  {U'/', '/'},
-        {U'=', '='},   {U'x', 'X'},  {U'X', 'X'},  {U's', 'S'},  {U'r', 'R'},  {U'l', 'L'},
-        {U'c', 'C'},   {U'\b', RpnEngine::KEY_BACKSPACE},
+    const std::vector<std::pair<char32_t, std::optional<RpnKey>>> rows = {
+        {U'7', RpnKey{'7'}}, {U'.', RpnKey{'.'}}, {U'+', RpnKey{'+'}}, {U'-', RpnKey{'-'}},
+        {U'*', RpnKey{'*'}}, {U'/', RpnKey{'/'}}, {U'=', RpnKey{'='}}, {U'x', RpnKey{'X'}},
+        {U'X', RpnKey{'X'}}, {U's', RpnKey{'S'}}, {U'r', RpnKey{'R'}}, {U'l', RpnKey{'L'}},
+        {U'c', RpnKey{'C'}}, {U'\b', RpnKey::KEY_BACKSPACE},
         {U'p', std::nullopt}, {U'P', std::nullopt}, {U' ', std::nullopt}, {U'\r', std::nullopt},
         {U'e', std::nullopt}, {U'\u00b1', std::nullopt}, {char32_t(241), std::nullopt},
         {char32_t(30), std::nullopt}, {char32_t(27), std::nullopt},

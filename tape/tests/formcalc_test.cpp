@@ -5,6 +5,7 @@
 #include "tape/formoptions.h"
 #include "common/ui/geometry.h"
 #include "tape/profile.h"
+#include "tape/tapesettingsstore.h"
 #include "common/tests/scripteddialogs.h"
 
 #include <QAction>
@@ -49,7 +50,6 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_config.isValid());
-        qputenv("XDG_CONFIG_HOME", m_config.path().toLocal8Bit());
         QGuiApplication::clipboard()->setText(QStringLiteral("clipboard before"));
     }
 
@@ -74,7 +74,7 @@ protected:
 
     FormCalc& open()
     {
-        m_window = std::make_unique<FormCalc>(dialogs);
+        m_window = std::make_unique<FormCalc>(dialogs, settings);
         m_window->show();
         EXPECT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
         return *m_window;
@@ -150,6 +150,7 @@ protected:
     int visibleRows() const { return m_window->engine().tape().TapeVisibleRows(); }
 
     QTemporaryDir m_config;
+    qwerl::TapeSettingsStore settings{iniPath().toStdString()};
     qwerl::ScriptedDialogs dialogs;
 
 private:
@@ -198,7 +199,7 @@ TEST_F(FormCalcTest, LoadLeavesTheNativeWindowToTheShowSoItsPlaceIsTheFrames)
     // place would then put the caption above where it was.
     writeIni("[Position]\nMain Left=1500\nMain Top=0\n");
     showLauncher();
-    FormCalc loaded(dialogs);
+    FormCalc loaded(dialogs, settings);
     EXPECT_FALSE(loaded.testAttribute(Qt::WA_WState_Created));
     EXPECT_EQ(loaded.windowHandle(), nullptr);
     EXPECT_EQ(loaded.pos(), TwipsPoint(1500, 0));

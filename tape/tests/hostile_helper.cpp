@@ -1,11 +1,11 @@
 // Loads or writes the tape settings from a process of its own, so that tests can do it as a user
 // who may not read or write the file.
 //
-//   tape_hostile_helper load PATH    prints every setting LoadTapeSettings gives, one per line
+//   tape_hostile_helper load PATH    prints every setting the store loads, one per line
 //   tape_hostile_helper write PATH   runs every settings writer, printing "ok" or "failed" for each
 //
 // Exits with 0; 2 for a wrong command line.
-#include "tape/tapesettings.h"
+#include "tape/tapesettingsstore.h"
 
 #include <cstdio>
 #include <string>
@@ -18,9 +18,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s load|write PATH\n", argv[0]);
         return 2;
     }
-    const std::string path = argv[2];
+    qwerl::TapeSettingsStore store(argv[2]);
     if (mode == "load") {
-        const qwerl::TapeSettings s = qwerl::LoadTapeSettings(path);
+        const qwerl::TapeSettings s = store.load();
         std::printf("TapeVisible=%d\nFixedFloat=%d\nTapeLength=%d\nPasteAddWhere=%d\nPasteAddWhat=%d\n"
                     "Main Left=%d\nMain Top=%d\nOptions Left=%d\nOptions Top=%d\n"
                     "Bold=%d\nItalic=%d\nSize=%d\nName=%s\n",
@@ -30,10 +30,10 @@ int main(int argc, char** argv)
         return 0;
     }
     const auto report = [](const char* name, bool ok) { std::printf("%s %s\n", name, ok ? "ok" : "failed"); };
-    report("TapeVisible", qwerl::WriteTapeVisible(false, path));
-    report("FixedFloat", qwerl::WriteFixedFloat(2, path));
-    report("PasteOptions", qwerl::WritePasteOptions(500, 1, 3, path));
-    report("WindowPositions", qwerl::WriteWindowPositions(true, 1, 2, 3, 4, path));
-    report("TapeFont", qwerl::WriteTapeFont(false, true, 12.5, "Courier New", path));
+    report("TapeVisible", store.WriteTapeVisible(false));
+    report("FixedFloat", store.WriteFixedFloat(2));
+    report("PasteOptions", store.WritePasteOptions(500, 1, 3));
+    report("WindowPositions", store.WriteWindowPositions(true, 1, 2, 3, 4));
+    report("TapeFont", store.WriteTapeFont(false, true, 12.5, "Courier New"));
     return 0;
 }

@@ -2,7 +2,7 @@
 // range, or standing where a file cannot be read or replaced. Loading always gives usable
 // values (the defaults, or the file's values corrected into their ranges), a write never loses
 // another setting, and a write that cannot be done leaves the file's bytes as they were.
-#include "tape/tapesettings.h"
+#include "tape/tapesettingsstore.h"
 
 #include "tape/tests/shellrun.h"
 #include "tape/tests/testfiles.h"
@@ -34,7 +34,6 @@ void PrintTo(const TapeSettings& s, std::ostream* os)
 namespace {
 
 namespace fs = std::filesystem;
-using qwerl::LoadTapeSettings;
 using qwerl::TapeSettings;
 using qwerl::testing::ReadText;
 using qwerl::testing::RunShell;
@@ -79,6 +78,7 @@ class HostileSettingsFile : public ::testing::TestWithParam<Hostile> {
 protected:
     ScratchDir dir;
     const std::string ini = dir.file("ROLLSUM.INI");
+    qwerl::TapeSettingsStore store{ini};
 };
 
 TEST_P(HostileSettingsFile, LoadsDefaultsOrCorrectedValues)
@@ -86,30 +86,30 @@ TEST_P(HostileSettingsFile, LoadsDefaultsOrCorrectedValues)
     WriteText(ini, GetParam().content());
     TapeSettings expected;
     GetParam().expect(expected);
-    EXPECT_EQ(LoadTapeSettings(ini), expected);
+    EXPECT_EQ(store.load(), expected);
 }
 
 // Every group written on top of the file reads back, and what was loaded before stays.
 TEST_P(HostileSettingsFile, WritesKeepEveryOtherSetting)
 {
     WriteText(ini, GetParam().content());
-    TapeSettings expected = LoadTapeSettings(ini);
+    TapeSettings expected = store.load();
 
-    ASSERT_TRUE(qwerl::WriteFixedFloat(1, ini));
+    ASSERT_TRUE(store.WriteFixedFloat(1));
     expected.fixedFloat = 1;
-    EXPECT_EQ(LoadTapeSettings(ini), expected);
-    ASSERT_TRUE(qwerl::WriteTapeFont(false, true, 14.75, "DejaVu Sans", ini));
+    EXPECT_EQ(store.load(), expected);
+    ASSERT_TRUE(store.WriteTapeFont(false, true, 14.75, "DejaVu Sans"));
     expected.fontBold = false;
     expected.fontItalic = true;
     expected.fontSize = 14;
     expected.fontName = "DejaVu Sans";
-    EXPECT_EQ(LoadTapeSettings(ini), expected);
-    ASSERT_TRUE(qwerl::WriteWindowPositions(true, -7, INT_MAX, 0, INT_MIN, ini));
+    EXPECT_EQ(store.load(), expected);
+    ASSERT_TRUE(store.WriteWindowPositions(true, -7, INT_MAX, 0, INT_MIN));
     expected.mainLeft = -7;
     expected.mainTop = INT_MAX;
     expected.optionsLeft = 0;
     expected.optionsTop = INT_MIN;
-    EXPECT_EQ(LoadTapeSettings(ini), expected);
+    EXPECT_EQ(store.load(), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, HostileSettingsFile, ::testing::Values(
@@ -196,16 +196,16 @@ protected:
 
 TEST_P(SettingsInABadPlace, LoadsDefaultsAndEveryWriteFails)
 {
-    const std::string path = GetParam().prepare(dir);
+    qwerl::TapeSettingsStore store(GetParam().prepare(dir));
     const auto before = dir.names();
-    EXPECT_EQ(LoadTapeSettings(path), TapeSettings{});
-    EXPECT_FALSE(qwerl::WriteTapeVisible(false, path));
-    EXPECT_FALSE(qwerl::WriteFixedFloat(2, path));
-    EXPECT_FALSE(qwerl::WritePasteOptions(500, 1, 1, path));
-    EXPECT_FALSE(qwerl::WriteWindowPositions(true, 1, 2, 3, 4, path));
-    EXPECT_FALSE(qwerl::WriteTapeFont(false, true, 12, "Arial", path));
+    EXPECT_EQ(store.load(), TapeSettings{});
+    EXPECT_FALSE(store.WriteTapeVisible(false));
+    EXPECT_FALSE(store.WriteFixedFloat(2));
+    EXPECT_FALSE(store.WritePasteOptions(500, 1, 1));
+    EXPECT_FALSE(store.WriteWindowPositions(true, 1, 2, 3, 4));
+    EXPECT_FALSE(store.WriteTapeFont(false, true, 12, "Arial"));
     EXPECT_EQ(dir.names(), before);
-    EXPECT_EQ(LoadTapeSettings(path), TapeSettings{});
+    EXPECT_EQ(store.load(), TapeSettings{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, SettingsInABadPlace, ::testing::Values(
@@ -240,15 +240,16 @@ TEST(SettingsThroughALink, ReadAndWrittenThroughToItsTarget)
     const std::string link = dir.file("ROLLSUM.INI");
     WriteText(target, "[Options]\nFixedFloat=2\n");
     fs::create_symlink("real.ini", link);
-    EXPECT_EQ(LoadTapeSettings(link).fixedFloat, 2);
+    qwerl::TapeSettingsStore store(link);
+    EXPECT_EQ(store.load().fixedFloat, 2);
 
-    EXPECT_TRUE(qwerl::WritePasteOptions(500, 1, 3, link));
+    EXPECT_TRUE(store.WritePasteOptions(500, 1, 3));
     EXPECT_TRUE(fs::is_symlink(link));
-    const TapeSettings loaded = LoadTapeSettings(target);
+    const TapeSettings loaded = qwerl::TapeSettingsStore(target).load();
     EXPECT_EQ(loaded.fixedFloat, 2);
     EXPECT_EQ(loaded.tapeLength, 500);
     EXPECT_EQ(loaded.pasteAddWhat, 3);
-    EXPECT_EQ(LoadTapeSettings(link), loaded);
+    EXPECT_EQ(store.load(), loaded);
 }
 
 // The same loads and writes as a user without rights: the helper program run through setpriv,

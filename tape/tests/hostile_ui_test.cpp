@@ -4,6 +4,7 @@
 #include "tape/formcalc.h"
 
 #include "common/tests/scripteddialogs.h"
+#include "tape/tapesettingsstore.h"
 #include "tape/tests/shellrun.h"
 
 #include <QAction>
@@ -68,7 +69,6 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_config.isValid());
-        qputenv("XDG_CONFIG_HOME", m_config.path().toLocal8Bit());
         ASSERT_TRUE(QDir().mkpath(m_config.path() + QStringLiteral("/qwerl")));
     }
     void TearDown() override { m_window.reset(); }
@@ -104,6 +104,7 @@ protected:
     }
 
     QTemporaryDir m_config;
+    qwerl::TapeSettingsStore settings{iniPath().toStdString()};
     qwerl::ScriptedDialogs dialogs;
     std::unique_ptr<FormCalc> m_window;
 };
@@ -112,7 +113,7 @@ TEST_P(HostileTapeWindow, OpensWithUsableSettingsAndNeverShowsInfOrNan)
 {
     const NastyFile& row = GetParam();
     row.make(iniPath());
-    m_window = std::make_unique<FormCalc>(dialogs);
+    m_window = std::make_unique<FormCalc>(dialogs, settings);
     m_window->show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
     FormCalc& w = *m_window;

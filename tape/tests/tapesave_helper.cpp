@@ -10,6 +10,7 @@
 
 #include "common/tests/scripteddialogs.h"
 #include "tape/tapeengine.h"
+#include "tape/tapesettingsstore.h"
 
 #include <QApplication>
 
@@ -23,7 +24,8 @@ int main(int argc, char** argv)
     }
     QApplication app(argc, argv);
     qwerl::ScriptedDialogs dialogs;
-    qwerl::FormCalc window(dialogs);
+    qwerl::TapeSettingsStore settings(qwerl::SettingsFilePath());
+    qwerl::FormCalc window(dialogs, settings);
     for (const int key : {1, 2, qwerl::BTN_ADD, 3, qwerl::BTN_EQUALS})
         window.TCButton_Click(key);
     dialogs.saveAnswers.push_back(QString::fromLocal8Bit(argv[1]));

@@ -1,14 +1,14 @@
-#include "tape/tapesettings.h"
+#include "tape/tapesettingsstore.h"
 
 #include "tape/tests/testfiles.h"
 
+#include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
 
 namespace {
 
-using qwerl::LoadTapeSettings;
 using qwerl::TapeSettings;
 using qwerl::testing::CaseName;
 using qwerl::testing::ReadText;
@@ -36,11 +36,12 @@ class TapeSettingsFile : public ::testing::Test {
 protected:
     ScratchDir dir;
     const std::string ini = dir.file("ROLLSUM.INI");
+    qwerl::TapeSettingsStore store{ini};
 };
 
 TEST_F(TapeSettingsFile, NoFileGivesTheDefaults)
 {
-    const TapeSettings s = LoadTapeSettings(ini);
+    const TapeSettings s = store.load();
     EXPECT_TRUE(s.tapeVisible);
     EXPECT_EQ(s.fixedFloat, 0);
     EXPECT_EQ(s.tapeLength, 255);
@@ -65,17 +66,17 @@ TEST_F(TapeSettingsFile, SampleFileLoads)
     expected.pasteAddWhere = 2;
     expected.mainTop = 1200;
     expected.mainLeft = 3000;
-    EXPECT_EQ(LoadTapeSettings(ini), expected);
+    EXPECT_EQ(store.load(), expected);
 }
 
 TEST_F(TapeSettingsFile, WritersBuildTheSampleFileAndRewriteItUnchanged)
 {
     const auto writeSample = [&] {
-        EXPECT_TRUE(qwerl::WriteTapeVisible(true, ini));
-        EXPECT_TRUE(qwerl::WriteFixedFloat(1, ini));
-        EXPECT_TRUE(qwerl::WritePasteOptions(255, 2, 0, ini));
-        EXPECT_TRUE(qwerl::WriteWindowPositions(true, 3000, 1200, 240, 240, ini));
-        EXPECT_TRUE(qwerl::WriteTapeFont(true, false, 8.25, "MS Sans Serif", ini));
+        EXPECT_TRUE(store.WriteTapeVisible(true));
+        EXPECT_TRUE(store.WriteFixedFloat(1));
+        EXPECT_TRUE(store.WritePasteOptions(255, 2, 0));
+        EXPECT_TRUE(store.WriteWindowPositions(true, 3000, 1200, 240, 240));
+        EXPECT_TRUE(store.WriteTapeFont(true, false, 8.25, "MS Sans Serif"));
     };
     writeSample();
     EXPECT_EQ(ReadText(ini), kSampleFile);
@@ -116,7 +117,7 @@ TEST_F(TapeSettingsFile, HandWrittenFile)
     expected.fontItalic = true;
     expected.fontSize = 9;
     expected.fontName = "Courier New";
-    EXPECT_EQ(LoadTapeSettings(ini), expected);
+    EXPECT_EQ(store.load(), expected);
 }
 
 struct Correction {
@@ -134,7 +135,7 @@ class TapeSettingsCorrection : public TapeSettingsFile,
 TEST_P(TapeSettingsCorrection, OutOfRangeValuesAreCorrectedAtLoad)
 {
     WriteText(ini, std::string("[") + GetParam().section + "]\n" + GetParam().line + "\n");
-    EXPECT_EQ(GetParam().field(LoadTapeSettings(ini)), GetParam().expected) << GetParam().line;
+    EXPECT_EQ(GetParam().field(store.load()), GetParam().expected) << GetParam().line;
 }
 
 const auto kVisible = [](const TapeSettings& s) -> long long { return s.tapeVisible; };
@@ -178,13 +179,13 @@ TEST_F(TapeSettingsFile, LongFontNameKeepsItsFirst79Characters)
 {
     const std::string name = std::string(79, 'N') + "overflow";
     WriteText(ini, "[Font]\nName=" + name + "\n");
-    EXPECT_EQ(LoadTapeSettings(ini).fontName, std::string(79, 'N'));
+    EXPECT_EQ(store.load().fontName, std::string(79, 'N'));
 }
 
 TEST_F(TapeSettingsFile, PositionsBeyond16BitsComeBackWhereTheyWere)
 {
-    EXPECT_TRUE(qwerl::WriteWindowPositions(true, 40000, 70000, -40000, 32768, ini));
-    const TapeSettings s = LoadTapeSettings(ini);
+    EXPECT_TRUE(store.WriteWindowPositions(true, 40000, 70000, -40000, 32768));
+    const TapeSettings s = store.load();
     EXPECT_EQ(s.mainLeft, 40000);
     EXPECT_EQ(s.mainTop, 70000);
     EXPECT_EQ(s.optionsLeft, -40000);
@@ -194,25 +195,25 @@ TEST_F(TapeSettingsFile, PositionsBeyond16BitsComeBackWhereTheyWere)
 TEST_F(TapeSettingsFile, PositionsOfAMinimisedWindowKeepTheMainWindowsOldPlace)
 {
     WriteText(ini, "[Position]\nMain Top=1200\nMain Left=3000\nOptions Top=240\nOptions Left=240\n");
-    EXPECT_TRUE(qwerl::WriteWindowPositions(false, 9, 9, 500, 600, ini));
+    EXPECT_TRUE(store.WriteWindowPositions(false, 9, 9, 500, 600));
     EXPECT_EQ(ReadText(ini),
               "[Position]\nMain Top=1200\nMain Left=3000\nOptions Top=600\nOptions Left=500\n");
 }
 
 TEST_F(TapeSettingsFile, PositionsAreWrittenTopBeforeLeft)
 {
-    EXPECT_TRUE(qwerl::WriteWindowPositions(true, 1, 2, 3, 4, ini));
+    EXPECT_TRUE(store.WriteWindowPositions(true, 1, 2, 3, 4));
     EXPECT_EQ(ReadText(ini), "[Position]\nMain Top=2\nMain Left=1\nOptions Top=4\nOptions Left=3\n");
 }
 
 TEST_F(TapeSettingsFile, TapeVisibleWrittenAsMinusOneOrZero)
 {
-    EXPECT_TRUE(qwerl::WriteTapeVisible(false, ini));
+    EXPECT_TRUE(store.WriteTapeVisible(false));
     EXPECT_EQ(ReadText(ini), "[Options]\nTapeVisible=0\n");
-    EXPECT_FALSE(LoadTapeSettings(ini).tapeVisible);
-    EXPECT_TRUE(qwerl::WriteTapeVisible(true, ini));
+    EXPECT_FALSE(store.load().tapeVisible);
+    EXPECT_TRUE(store.WriteTapeVisible(true));
     EXPECT_EQ(ReadText(ini), "[Options]\nTapeVisible=-1\n");
-    EXPECT_TRUE(LoadTapeSettings(ini).tapeVisible);
+    EXPECT_TRUE(store.load().tapeVisible);
 }
 
 struct SizeText {
@@ -227,10 +228,10 @@ class TapeSettingsFontSize : public TapeSettingsFile, public ::testing::WithPara
 
 TEST_P(TapeSettingsFontSize, WrittenAsShortestDecimalReadAsIntegerPart)
 {
-    EXPECT_TRUE(qwerl::WriteTapeFont(false, true, GetParam().size, "Courier New", ini));
+    EXPECT_TRUE(store.WriteTapeFont(false, true, GetParam().size, "Courier New"));
     EXPECT_EQ(ReadText(ini), std::string("[Font]\nBold=0\nItalic=-1\nSize=") + GetParam().text
                                  + "\nName=Courier New\n");
-    EXPECT_EQ(LoadTapeSettings(ini).fontSize, GetParam().readBack);
+    EXPECT_EQ(store.load().fontSize, GetParam().readBack);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, TapeSettingsFontSize, ::testing::Values(
@@ -246,10 +247,87 @@ TEST_F(TapeSettingsFile, WritesThatFailReportFalseAndChangeNothing)
 {
     WriteText(ini, kSampleFile);
     std::filesystem::permissions(ini, std::filesystem::perms::owner_read);
-    EXPECT_FALSE(qwerl::WriteTapeVisible(false, ini));
-    EXPECT_FALSE(qwerl::WritePasteOptions(100, 1, 1, ini));
-    EXPECT_FALSE(qwerl::WriteTapeFont(false, false, 12, "Arial", ini));
+    EXPECT_FALSE(store.WriteTapeVisible(false));
+    EXPECT_FALSE(store.WritePasteOptions(100, 1, 1));
+    EXPECT_FALSE(store.WriteTapeFont(false, false, 12, "Arial"));
     EXPECT_EQ(ReadText(ini), kSampleFile);
+}
+
+// The store caches nothing: every load and every write reads the file once, through its reader.
+TEST_F(TapeSettingsFile, EachLoadAndEachWriteReadsTheFileOnce)
+{
+    WriteText(ini, kSampleFile);
+    int reads = 0;
+    qwerl::TapeSettingsStore counted(ini, [&reads](const std::string& path) {
+        ++reads;
+        return qwerl::ReadProfileFile(path);
+    });
+    const struct {
+        const char* name;
+        std::function<void()> call;
+    } calls[] = {
+        {"load", [&] { (void)counted.load(); }},
+        {"TapeVisible", [&] { EXPECT_TRUE(counted.WriteTapeVisible(false)); }},
+        {"FixedFloat", [&] { EXPECT_TRUE(counted.WriteFixedFloat(2)); }},
+        {"TapeFont", [&] { EXPECT_TRUE(counted.WriteTapeFont(false, true, 9.5, "Arial")); }},
+        {"PasteOptions", [&] { EXPECT_TRUE(counted.WritePasteOptions(300, 1, 2)); }},
+        {"WindowPositions", [&] { EXPECT_TRUE(counted.WriteWindowPositions(true, 1, 2, 3, 4)); }},
+        {"load again", [&] { (void)counted.load(); }},
+    };
+    for (const auto& call : calls) {
+        reads = 0;
+        call.call();
+        EXPECT_EQ(reads, 1) << call.name;
+    }
+}
+
+// What the reader gives is what a write edits: the file on the disk is not read behind its back.
+TEST_F(TapeSettingsFile, WritesEditWhatTheReaderGives)
+{
+    WriteText(ini, "[Options]\nFixedFloat=1\n");
+    qwerl::TapeSettingsStore given(ini, [](const std::string&) {
+        return qwerl::ProfileFileText{false, std::string("; given\n[Font]\nBold=0\n")};
+    });
+    EXPECT_TRUE(given.WriteTapeVisible(false));
+    EXPECT_EQ(ReadText(ini), "; given\n[Font]\nBold=0\n[Options]\nTapeVisible=0\n");
+}
+
+// Another program, or a second running suite, may change the file between two writes of the
+// store: its change survives, since each write starts from the file as it is then.
+TEST_F(TapeSettingsFile, ChangesMadeByAnotherWriterBetweenTwoWritesSurvive)
+{
+    (void)store.load();
+    ASSERT_TRUE(store.WriteTapeVisible(false));
+
+    ASSERT_TRUE(qwerl::WritePrivateProfileString("Options", "FixedFloat", "2", ini));
+    qwerl::TapeSettingsStore secondSuite(ini);
+    ASSERT_TRUE(secondSuite.WriteTapeFont(false, true, 12, "Courier New"));
+    WriteText(ini, ReadText(ini) + "; edited by hand\n[Other]\nKey=kept\n");
+
+    ASSERT_TRUE(store.WritePasteOptions(500, 1, 3));
+    EXPECT_EQ(ReadText(ini), "[Options]\nTapeVisible=0\nFixedFloat=2\nTapeLength=500\n"
+                             "PasteAddWhere=1\nPasteAddWhat=3\n"
+                             "[Font]\nBold=0\nItalic=-1\nSize=12\nName=Courier New\n"
+                             "; edited by hand\n[Other]\nKey=kept\n");
+    TapeSettings expected;
+    expected.tapeVisible = false;
+    expected.fixedFloat = 2;
+    expected.tapeLength = 500;
+    expected.pasteAddWhere = 1;
+    expected.pasteAddWhat = 3;
+    expected.fontBold = false;
+    expected.fontItalic = true;
+    expected.fontSize = 12;
+    expected.fontName = "Courier New";
+    EXPECT_EQ(store.load(), expected);
+}
+
+// A key of a group that the file cannot hold is left out; the group's other keys are written.
+TEST_F(TapeSettingsFile, AFontNameTheFileCannotHoldLeavesTheOtherFontKeysWritten)
+{
+    WriteText(ini, "[Font]\nName=Arial\n");
+    EXPECT_FALSE(store.WriteTapeFont(false, true, 10.5, "Bad\n[Options]"));
+    EXPECT_EQ(ReadText(ini), "[Font]\nName=Arial\nBold=0\nItalic=-1\nSize=10.5\n");
 }
 
 struct Pull {

@@ -11,6 +11,7 @@
 #include <stdlib.h>
 #include <string>
 #include <string_view>
+#include <unistd.h>
 #include <vector>
 
 namespace qwerl::testing {
@@ -19,7 +20,7 @@ class ScratchDir {
 public:
     ScratchDir()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "qwerl-tape-XXXXXX").string();
+        std::string pattern = (Base() / "qwerl-tape-XXXXXX").string();
         if (!::mkdtemp(pattern.data()))
             ADD_FAILURE() << "cannot create a scratch directory";
         m_path = pattern;
@@ -46,6 +47,17 @@ public:
     }
 
 private:
+    // In memory where the system offers it: every settings write syncs its file to the disk, which
+    // costs nothing there.
+    static std::filesystem::path Base()
+    {
+        std::error_code ignored;
+        const std::filesystem::path memory = "/dev/shm";
+        if (std::filesystem::is_directory(memory, ignored) && ::access(memory.c_str(), W_OK) == 0)
+            return memory;
+        return std::filesystem::temp_directory_path();
+    }
+
     std::filesystem::path m_path;
 };
 

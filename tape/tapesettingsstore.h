@@ -1,0 +1,62 @@
+#pragma once
+
+// The tape calculator's settings file, for the one program that uses it: made with the file's
+// path (the program resolves it once, usually as SettingsFilePath()), it loads every setting
+// with one read and one parse, and writes each group of keys the moment the user changes it.
+//
+// Nothing is cached. Each write reads the file again, sets only its own keys in what it read and
+// replaces the file atomically, so that whatever another program (or a second running suite)
+// changed in the file since the load survives. The writers report whether every key of their
+// group was written; a failed write is harmless and callers may ignore it.
+#include "tape/profile.h"
+#include "tape/tapesettings.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace qwerl {
+
+class TapeSettingsStore {
+public:
+    // How the file is read: ReadProfileFile, or a stand-in that counts or changes the reads.
+    using Reader = std::function<ProfileFileText(const std::string& path)>;
+
+    explicit TapeSettingsStore(std::string path, Reader reader = ReadProfileFile);
+
+    const std::string& path() const { return m_path; }
+
+    // Every key in the order "TapeVisible", "FixedFloat", "TapeLength", "PasteAddWhere",
+    // "PasteAddWhat", "Main Left", "Main Top", "Options Left", "Options Top", "Bold", "Italic",
+    // "Size", "Name", with the corrections TapeSettings states. A missing file, section or key
+    // gives the default; the file is read once.
+    TapeSettings load() const;
+
+    // "Options" "TapeVisible" = -1 or 0.
+    bool WriteTapeVisible(bool visible);
+
+    // "Options" "FixedFloat" = the number format mode.
+    bool WriteFixedFloat(int mode);
+
+    // "Font" "Bold", "Italic", "Size", then "Name". The size is written as its shortest decimal
+    // text, which may carry a fraction («8.25», «10»).
+    bool WriteTapeFont(bool bold, bool italic, double size, const std::string& name);
+
+    // "Options" "TapeLength", "PasteAddWhere", "PasteAddWhat".
+    bool WritePasteOptions(int tapeLength, int pasteAddWhere, int pasteAddWhat);
+
+    // At close: "Position" "Main Top" then "Main Left" only when the tape window is in its normal
+    // state (neither minimised nor maximised), then "Options Top" and "Options Left" always.
+    bool WriteWindowPositions(bool mainWindowNormal, std::int32_t mainLeft, std::int32_t mainTop,
+                              std::int32_t optionsLeft, std::int32_t optionsTop);
+
+private:
+    // One read of the file, the keys set in their order, one atomic replacement.
+    bool write(const std::vector<ProfileKey>& keys);
+
+    std::string m_path;
+    Reader m_reader;
+};
+
+} // namespace qwerl
