@@ -9,7 +9,6 @@
 #include "tape/tapeengine.h"
 
 #include <QMainWindow>
-#include <QMargins>
 #include <QString>
 
 #include <array>
@@ -64,11 +63,13 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // Keyboard presses keep their button drawn down this long.
+    static constexpr int PressedLookMs = 300;
+
     void buildControls();
     void buildMenus();
     void Form_Load();
     void applyTapeVisibility(bool visible);
-    QMargins outerFrameMargins();
     void setTapeFont(const QFont& font);
     void layoutTape();
 
