@@ -17,11 +17,11 @@ void BM_DispatchKeyPrintingAtTapeLength1000(benchmark::State& state)
     qwerl::TapeEngine engine(1000);
     for (int i = 0; i < 400; ++i)
         for (const int key : AddingKeys)
-            engine.DispatchKey(key);
+            benchmark::DoNotOptimize(engine.DispatchKey(key));
     std::int64_t keys = 0;
     for (auto _ : state) {
         for (const int key : AddingKeys)
-            engine.DispatchKey(key);
+            benchmark::DoNotOptimize(engine.DispatchKey(key));
         keys += static_cast<std::int64_t>(AddingKeys.size());
     }
     benchmark::DoNotOptimize(engine.displayCaption());
@@ -59,7 +59,7 @@ void BM_PasteOneMegabyteAddingEachLine(benchmark::State& state)
     const std::string text = OneMegabyteOfLines();
     for (auto _ : state) {
         qwerl::TapeEngine engine(1000);
-        engine.paste(text, qwerl::PASTE_ADD_AFTER_LINE, 0);
+        benchmark::DoNotOptimize(engine.paste(text, qwerl::PasteAddWhere::PASTE_ADD_AFTER_LINE, 0));
         benchmark::DoNotOptimize(engine.displayCaption());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
@@ -71,7 +71,7 @@ void BM_GetTapeTextOf1000Rows(benchmark::State& state)
     qwerl::TapeEngine engine(1000);
     while (engine.tape().rowsAppended() < 1100)
         for (const int key : AddingKeys)
-            engine.DispatchKey(key);
+            benchmark::DoNotOptimize(engine.DispatchKey(key));
     for (auto _ : state)
         benchmark::DoNotOptimize(engine.tape().GetTapeText());
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * engine.tape().rowCount());

@@ -193,11 +193,11 @@ void BM_PasteEngineAlone(benchmark::State& state)
 {
     const std::string text = ColumnOfNumbers(static_cast<std::size_t>(state.range(0)) << 20);
     qwerl::TapeEngine engine(1000);
-    engine.paste(ColumnOfNumbers(12 * 1100), qwerl::PASTE_ADD_AFTER_LINE, 0);
+    benchmark::DoNotOptimize(engine.paste(ColumnOfNumbers(12 * 1100), qwerl::PasteAddWhere::PASTE_ADD_AFTER_LINE, 0));
     ResetPeakRss();
     const double startMiB = StatusMiB("VmRSS:");
     for (auto _ : state) {
-        engine.paste(text, qwerl::PASTE_ADD_AFTER_LINE, 0);
+        benchmark::DoNotOptimize(engine.paste(text, qwerl::PasteAddWhere::PASTE_ADD_AFTER_LINE, 0));
         benchmark::DoNotOptimize(engine.displayCaption());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));

@@ -1,5 +1,5 @@
 // The tape calculator's engine under any sequence of keys: keypad indexes, typed characters,
-// virtual keys, pastes, format and layout changes, tape lengths and new tapes, in any order.
+// key-down keys, pastes, format and layout changes, tape lengths and new tapes, in any order.
 //
 // Input: byte 0 picks how the rest is read (low two bits) and the number format (next two bits);
 // byte 1 the tape length and byte 2 the tape's width in digits. Then, by the mode:
@@ -21,6 +21,9 @@
 namespace {
 
 using namespace qwerl;
+using enum CalcState;
+using enum Operator;
+using enum DisplaySync;
 
 // The caption fits the tape's number column, or is the scientific form: sign, one digit, point,
 // at most 14 decimals, "E", sign and up to three exponent digits.
@@ -72,12 +75,10 @@ public:
     {
         // Tape rows keep the caption of their moment, formatted for the width of that moment.
         m_longestRow = std::max(m_longestRow, LongestCaption(engine));
-        const int state = engine.CalcState();
-        FUZZ_CHECK(state >= STATE_READY && state <= STATE_ERROR, "state %d", state);
+        const CalcState state = engine.CalcState();
+        FUZZ_CHECK(state >= STATE_READY && state <= STATE_ERROR, "state %d", static_cast<int>(state));
         FUZZ_CHECK(engine.PendingOp() >= OP_NONE && engine.PendingOp() <= OP_POW, "op %d",
-                   engine.PendingOp());
-        FUZZ_CHECK(engine.PressedButton() >= -1 && engine.PressedButton() < KeyCount, "pressed %d",
-                   engine.PressedButton());
+                   static_cast<int>(engine.PendingOp()));
         FUZZ_CHECK(engine.NumberFormatMode() >= 0 && engine.NumberFormatMode() <= 2, "mode %d",
                    engine.NumberFormatMode());
         FUZZ_CHECK(std::isfinite(engine.CurrentValue()), "current value %g", engine.CurrentValue());
@@ -91,8 +92,9 @@ public:
             FUZZ_CHECK(caption == "Overflow", "error state shows %s", caption.c_str());
             FUZZ_CHECK(engine.isOverflowShown(), "error state without overflow");
         } else {
-            FUZZ_CHECK(engine.DisplaySync() == SYNC_DONE, "sync %d after a key", engine.DisplaySync());
-            FUZZ_CHECK(caption != "Overflow", "Overflow shown in state %d", state);
+            FUZZ_CHECK(engine.DisplaySync() == SYNC_DONE, "sync %d after a key",
+                       static_cast<int>(engine.DisplaySync()));
+            FUZZ_CHECK(caption != "Overflow", "Overflow shown in state %d", static_cast<int>(state));
             FUZZ_CHECK(caption.size() <= LongestCaption(engine), "display of %zu characters: %s",
                        caption.size(), caption.c_str());
             // What a number's caption begins with.
@@ -110,34 +112,55 @@ public:
         tape(engine.tape());
     }
 
+    // What a step asked of the window: a beep, and a keypad button or none.
+    void outcome(TapeOutcome outcome)
+    {
+        FUZZ_CHECK(outcome.pressedButton >= -1 && outcome.pressedButton < KeyCount, "pressed %d",
+                   outcome.pressedButton);
+    }
+
 private:
     std::size_t m_longestRow = 23;
     std::uint64_t m_appended = 0;
     std::uint64_t m_generation = ~std::uint64_t(0);
 };
 
-void Command(TapeEngine& engine, FuzzInput& in)
+// The keypad index of a key-down key, read from the byte as the committed corpus spells it:
+// Delete 0x2E, F2 0x71 .. F9 0x78 (the codes of the desktop the tape calculator came from).
+int KeyDownKeyOf(std::uint8_t code)
+{
+    switch (code) {
+    case 0x2E: return BTN_CLEARENTRY;
+    case 0x71: return BTN_SIGN;
+    case 0x72: return BTN_SQRT;
+    case 0x73: return BTN_RECIP;
+    case 0x74: return BTN_MCLEAR;
+    case 0x75: return BTN_MRECALL;
+    case 0x76: return BTN_MSTORE;
+    case 0x77: return BTN_MPLUS;
+    case 0x78: return BTN_ADVANCE;
+    default: return -1;
+    }
+}
+
+TapeOutcome Command(TapeEngine& engine, FuzzInput& in)
 {
     switch (in.byte() % 12) {
     case 0:
     case 1:
-        engine.DispatchKey(in.byte() % 32);
-        break;
+        return engine.DispatchKey(in.byte() % 32);
     case 2:
     case 3:
-        engine.Form_KeyPress(in.byte());
-        break;
+        return engine.TypeKey(KeyForCharacter(in.byte()));
     case 4:
-        engine.Form_KeyDown(in.byte());
-        break;
+        return engine.TypeKey(KeyDownKeyOf(in.byte()));
     case 5:
-        engine.Timer1_Timer();
+        // Released the button shown pressed; the pressed look is the window's now.
         break;
     case 6: {
         const int where = static_cast<std::int8_t>(in.byte());
         const int what = static_cast<std::int8_t>(in.byte());
-        engine.paste(in.text(in.byte() % 64), where, what);
-        break;
+        return engine.paste(in.text(in.byte() % 64), PasteAddWhereOf(where), what);
     }
     case 7:
         engine.SetNumberFormatMode(static_cast<std::int8_t>(in.byte()));
@@ -166,6 +189,7 @@ void Command(TapeEngine& engine, FuzzInput& in)
         engine.newTape();
         break;
     }
+    return {};
 }
 
 } // namespace
@@ -182,24 +206,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     switch (mode & 3) {
     case 0:
         while (!in.empty()) {
-            engine.DispatchKey(in.byte());
+            check.outcome(engine.DispatchKey(in.byte()));
             check.engine(engine);
         }
         break;
     case 1:
         while (!in.empty()) {
-            engine.Form_KeyPress(in.byte());
+            check.outcome(engine.TypeKey(KeyForCharacter(in.byte())));
             check.engine(engine);
         }
         break;
     case 2:
         while (!in.empty()) {
-            Command(engine, in);
+            check.outcome(Command(engine, in));
             check.engine(engine);
         }
         break;
     case 3:
-        engine.paste(in.text(size), (mode >> 4) & 3, (mode >> 6) & 3);
+        check.outcome(engine.paste(in.text(size), PasteAddWhereOf((mode >> 4) & 3), (mode >> 6) & 3));
         check.engine(engine);
         break;
     }

@@ -1,25 +1,23 @@
 #include "tape/formcalc.h"
 
-#include "tape/atomicfile.h"
+#include "common/ui/calculatoricon.h"
+#include "common/ui/controlrow.h"
 #include "common/ui/dialogs.h"
-#include "tape/formoptions.h"
+#include "common/ui/framegeometry.h"
 #include "common/ui/geometry.h"
-#include "tape/keyboardstate.h"
 #include "common/ui/legacyfont.h"
+#include "tape/formoptions.h"
+#include "tape/keyboardstate.h"
+#include "tape/tapekeypad.h"
 #include "tape/tapelayout.h"
 #include "tape/tapemodel.h"
 #include "tape/tapesettingsstore.h"
 
 #include <QAction>
 #include <QActionGroup>
-#include <QApplication>
-#include <QClipboard>
 #include <QCloseEvent>
-#include <QDir>
-#include <QFile>
 #include <QFrame>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -30,7 +28,6 @@
 #include <QStyle>
 #include <QTableView>
 #include <QTimer>
-#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -41,128 +38,35 @@ namespace {
 
 // The client area below the menu bar: the keypad half alone, or both halves.
 constexpr int ClientHeight = 3345;
-constexpr TwipsPlace ButtonPanelPlace{0, 0, 3405, 3345};
-constexpr TwipsPlace PanelResultPlace{120, 120, 3165, 495};
-constexpr TwipsPlace PictureMemPlace{120, 1290, 480, 480};
-constexpr TwipsPlace NumLockStatePlace{1740, 2790, 420, 420};
-constexpr TwipsPlace TapePanelPlace{3405, 0, 4215, 3345};
-constexpr TwipsPlace GridTapePlace{75, 90, 4050, 3165};
+constexpr ControlRow ButtonPanel{"ButtonPanel", "", {0, 0, 3405, 3345}};
+// Its text is its accessible name, so a screen reader reads the number itself.
+constexpr ControlRow PanelResult{"PanelResult", "", {120, 120, 3165, 495},
+                                 FaceFont("MS Sans Serif", 12, true)};
+// Its font is the tape's, set with the tape font.
+constexpr ControlRow PictureMem{"PictureMem", "", {120, 1290, 480, 480}, WindowFont, "Memory in use"};
+constexpr ControlRow NumLockState{"NumLockState", "", {1740, 2790, 420, 420},
+                                  FaceFont("MS Sans Serif", 6.75, true), "Num Lock"};
+constexpr ControlRow TapePanel{"TapePanel", "", {3405, 0, 4215, 3345}};
+constexpr ControlRow GridTape{"GridTape", "", {75, 90, 4050, 3165}, WindowFont, "Paper tape"};
 constexpr int DesignLeft = 1170;
 constexpr int DesignTop = 3270;
 
-// Keyboard presses keep their button drawn down this long.
-constexpr int PressedLookMs = 300;
 // Num Lock can change while another window has the keyboard; a slow look keeps the indicator true.
 constexpr int NumLockPollMs = 1000;
 
-
-struct Rgb {
-    int red, green, blue;
-};
-constexpr Rgb DigitBlue{0, 0, 128};
-constexpr Rgb Black{0, 0, 0};
-constexpr Rgb MemoryPurple{128, 0, 128};
-constexpr Rgb ClearRed{192, 0, 0};
-constexpr Rgb KeyFace{192, 192, 192};
-
-struct KeypadButton {
-    const char* caption;  // UTF-8
-    const char* spoken;   // what a screen reader says; nullptr: the caption
-    TwipsPlace place;
-    double points;
-    Rgb colour;
-};
-
-constexpr KeypadButton Keypad[KeyCount] = {
-    {"0", nullptr, {720, 2730, 495, 495}, 13.5, DigitBlue},
-    {"1", nullptr, {720, 2250, 495, 495}, 13.5, DigitBlue},
-    {"2", nullptr, {1200, 2250, 495, 495}, 13.5, DigitBlue},
-    {"3", nullptr, {1680, 2250, 495, 495}, 13.5, DigitBlue},
-    {"4", nullptr, {720, 1770, 495, 495}, 13.5, DigitBlue},
-    {"5", nullptr, {1200, 1770, 495, 495}, 13.5, DigitBlue},
-    {"6", nullptr, {1680, 1770, 495, 495}, 13.5, DigitBlue},
-    {"7", nullptr, {720, 1290, 495, 495}, 13.5, DigitBlue},
-    {"8", nullptr, {1200, 1290, 495, 495}, 13.5, DigitBlue},
-    {"9", nullptr, {1680, 1290, 495, 495}, 13.5, DigitBlue},
-    {".", "Decimal point", {1200, 2730, 495, 495}, 16.5, DigitBlue},
-    {"\u221A", "Square root", {2775, 1200, 510, 510}, 12, Black},
-    {"%", "Percent", {2775, 2220, 510, 510}, 13.5, Black},
-    {"1/x", "Reciprocal", {2775, 1710, 510, 510}, 13.5, Black},
-    {"=", "Equals", {2775, 2730, 510, 510}, 13.5, Black},
-    {"M+", nullptr, {120, 2850, 525, 375}, 12, MemoryPurple},
-    {"MS", nullptr, {120, 2490, 525, 375}, 12, MemoryPurple},
-    {"MR", nullptr, {120, 2130, 525, 375}, 12, MemoryPurple},
-    {"MC", nullptr, {120, 1770, 525, 375}, 12, MemoryPurple},
-    {"C", nullptr, {120, 690, 495, 495}, 12, ClearRed},
-    {"CE", nullptr, {600, 690, 495, 495}, 12, ClearRed},
-    {"\u2190", "Backspace", {1080, 690, 495, 495}, 13.5, Black},
-    {"\u00B1", "Change sign", {2775, 690, 510, 510}, 18, Black},
-    {"\u2191", "Paper advance", {1680, 690, 495, 495}, 13.5, Black},
-    {"+", "Add", {2265, 2730, 510, 510}, 13.5, Black},
-    {"-", "Subtract", {2265, 2220, 510, 510}, 13.5, Black},
-    {"*", "Multiply", {2265, 1710, 510, 510}, 13.5, Black},
-    {"/", "Divide", {2265, 1200, 510, 510}, 13.5, Black},
-    {"^", "Power", {2265, 690, 510, 510}, 18, Black},
-};
-
-QString MainTitle() { return QStringLiteral("Rollsum"); }
-
-QColor ToColor(Rgb rgb) { return QColor(rgb.red, rgb.green, rgb.blue); }
-
-// The Form_KeyDown codes of the keys that have one; 0 for every other key.
-int VirtualKeyOf(const QKeyEvent& key)
+QString Text(std::string_view text)
 {
-    switch (key.key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return VK_RETURN;
-    case Qt::Key_Space: return VK_SPACE;
-    case Qt::Key_Delete: return VK_DELETE;
-    case Qt::Key_F2: return VK_F2;
-    case Qt::Key_F3: return VK_F3;
-    case Qt::Key_F4: return VK_F4;
-    case Qt::Key_F5: return VK_F5;
-    case Qt::Key_F6: return VK_F6;
-    case Qt::Key_F7: return VK_F7;
-    case Qt::Key_F8: return VK_F8;
-    case Qt::Key_F9: return VK_F9;
-    default: return 0;
-    }
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// The character a key types, as a desktop delivers it to a key-press handler: Enter 13, Esc 27,
-// Backspace 8, printable characters; Delete and combinations with Ctrl or Alt type nothing.
-int CharacterOf(const QKeyEvent& key)
+// A 3-D panel: a raised frame at its place.
+QFrame* MakePanel(QWidget* parent, const ControlRow& row)
 {
-    if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
-        return -1;
-    const QString text = key.text();
-    if (text.size() != 1)
-        return -1;
-    const int code = text.at(0).unicode();
-    return code == 0x7F ? -1 : code;
-}
-
-QPixmap WindowIcon()
-{
-    QPixmap pixmap(32, 32);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setPen(QColor(64, 64, 64));
-    painter.setBrush(QColor(192, 192, 192));
-    painter.drawRect(2, 6, 19, 24);
-    painter.setBrush(Qt::white);
-    painter.drawRect(22, 1, 8, 29);
-    painter.setBrush(QColor(0, 96, 0));
-    painter.drawRect(5, 9, 13, 5);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(ToColor(DigitBlue));
-    for (int row = 0; row < 3; ++row)
-        for (int column = 0; column < 3; ++column)
-            painter.drawRect(5 + column * 5, 17 + row * 4, 3, 2);
-    painter.setPen(QColor(128, 128, 128));
-    for (int line = 5; line < 28; line += 4)
-        painter.drawLine(24, line, 28, line);
-    return pixmap;
+    auto* panel = new QFrame(parent);
+    panel->setObjectName(Text(row.name));
+    panel->setGeometry(row.place.rect());
+    panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    return panel;
 }
 
 // The memory indicator's own picture: an "M" on a small key.
@@ -188,39 +92,14 @@ FormCalc::FormCalc(Dialogs& dialogs, TapeSettingsStore& settings, QWidget* paren
     Form_Load();
 }
 
-QMargins FormCalc::outerFrameMargins()
-{
-    // Under X11 a window gets its frame only when it is shown, and a native window made earlier
-    // turns the load sequence's move() into a place for the inside instead of the frame. The
-    // window manager frames the program's windows alike: a framed one (the launcher) stands in,
-    // and only without one does this window ask its own platform window.
-    const QWidgetList windows = QApplication::topLevelWidgets();
-    for (const QWidget* window : windows) {
-        if (window != this && window->isVisible() && window->frameGeometry() != window->geometry()) {
-            const QRect frame = window->frameGeometry();
-            const QRect inside = window->geometry();
-            return QMargins(inside.left() - frame.left(), inside.top() - frame.top(),
-                            frame.right() - inside.right(), frame.bottom() - inside.bottom());
-        }
-    }
-    winId();
-    return windowHandle() ? windowHandle()->frameMargins() : QMargins();
-}
-
 void FormCalc::buildControls()
 {
     m_client = new QWidget(this);
     setCentralWidget(m_client);
 
-    m_buttonPanel = new QFrame(m_client);
-    m_buttonPanel->setObjectName(QStringLiteral("ButtonPanel"));
-    m_buttonPanel->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    m_buttonPanel->setGeometry(ButtonPanelPlace.rect());
+    m_buttonPanel = MakePanel(m_client, ButtonPanel);
 
-    m_panelResult = new QLabel(m_buttonPanel);
-    m_panelResult->setObjectName(QStringLiteral("PanelResult"));
-    m_panelResult->setGeometry(PanelResultPlace.rect());
-    m_panelResult->setFont(LegacyFont(QStringLiteral("MS Sans Serif"), 12, true));
+    m_panelResult = MakeLabel(m_buttonPanel, PanelResult);
     m_panelResult->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     m_panelResult->setLineWidth(2);
     m_panelResult->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -228,55 +107,37 @@ void FormCalc::buildControls()
     m_panelResult->setTextFormat(Qt::PlainText);
     m_panelResult->setAutoFillBackground(true);
     m_panelResult->setBackgroundRole(QPalette::Base);
-    // Its text is its accessible name, so a screen reader reads the number itself.
     m_panelResult->setAccessibleDescription(QStringLiteral("Calculator display"));
 
     for (int i = 0; i < KeyCount; ++i) {
-        const KeypadButton& spec = Keypad[i];
-        const QString caption = QString::fromUtf8(spec.caption);
-        auto* button = new QPushButton(caption, m_buttonPanel);
-        button->setObjectName(QStringLiteral("TCButton_%1").arg(i));
-        button->setGeometry(spec.place.rect());
-        button->setFont(LegacyFont(QStringLiteral("MS Sans Serif"), spec.points, true));
-        button->setAccessibleName(spec.spoken ? QString::fromLatin1(spec.spoken) : caption);
+        const KeypadButton& key = TapeKeypad[static_cast<std::size_t>(i)];
         // A keyboard key gives its button the focus, but Tab never stops on the keypad.
-        button->setFocusPolicy(Qt::ClickFocus);
-        button->setAutoDefault(false);
-        // The classic grey face, on which a white (highlighted) caption still reads.
+        QPushButton* button =
+            MakeButton(m_buttonPanel, key.row, {.focus = Qt::ClickFocus, .autoDefault = false});
         QPalette palette = button->palette();
         palette.setColor(QPalette::Button, ToColor(KeyFace));
-        palette.setColor(QPalette::ButtonText, ToColor(spec.colour));
+        palette.setColor(QPalette::ButtonText, ToColor(key.colour));
         button->setPalette(palette);
         connect(button, &QPushButton::clicked, this, [this, i] { TCButton_Click(i); });
-        m_tcButton[i] = button;
+        m_tcButton[static_cast<std::size_t>(i)] = button;
     }
 
-    m_pictureMem = new QLabel(m_buttonPanel);
-    m_pictureMem->setObjectName(QStringLiteral("PictureMem"));
-    m_pictureMem->setGeometry(PictureMemPlace.rect());
+    m_pictureMem = MakeLabel(m_buttonPanel, PictureMem);
     m_pictureMem->setPixmap(MemoryIcon());
     m_pictureMem->setAlignment(Qt::AlignCenter);
-    m_pictureMem->setAccessibleName(QStringLiteral("Memory in use"));
     m_pictureMem->hide();
 
-    m_numLockState = new QLabel(m_buttonPanel);
-    m_numLockState->setObjectName(QStringLiteral("NumLockState"));
-    m_numLockState->setGeometry(NumLockStatePlace.rect());
+    m_numLockState = MakeLabel(m_buttonPanel, NumLockState);
     m_numLockState->setAlignment(Qt::AlignCenter);
     m_numLockState->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    m_numLockState->setFont(LegacyFont(QStringLiteral("MS Sans Serif"), 6.75, true));
-    m_numLockState->setAccessibleName(QStringLiteral("Num Lock"));
 
-    m_tapePanel = new QFrame(m_client);
-    m_tapePanel->setObjectName(QStringLiteral("TapePanel"));
-    m_tapePanel->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    m_tapePanel->setGeometry(TapePanelPlace.rect());
+    m_tapePanel = MakePanel(m_client, TapePanel);
 
     m_tapeModel = new TapeModel(m_engine.tape(), this);
     m_gridTape = new QTableView(m_tapePanel);
-    m_gridTape->setObjectName(QStringLiteral("GridTape"));
-    m_gridTape->setAccessibleName(QStringLiteral("Paper tape"));
-    m_gridTape->setGeometry(GridTapePlace.rect());
+    m_gridTape->setObjectName(Text(GridTape.name));
+    m_gridTape->setAccessibleName(Text(GridTape.spoken));
+    m_gridTape->setGeometry(GridTape.place.rect());
     m_gridTape->setModel(m_tapeModel);
     m_gridTape->horizontalHeader()->hide();
     m_gridTape->verticalHeader()->hide();
@@ -372,7 +233,7 @@ void FormCalc::Form_Load()
 {
     setObjectName(QStringLiteral("FormCalc"));
     setWindowTitle(QStringLiteral("Tape Calculator"));
-    setWindowIcon(QIcon(WindowIcon()));
+    setWindowIcon(CalculatorWindowIcon());
     // A fixed frame that can be minimised but neither resized nor maximised.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                    | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
@@ -392,7 +253,7 @@ void FormCalc::Form_Load()
     m_pasteAddWhat = settings.pasteAddWhat;
 
     // The outer frame counts when the window is pulled back onto the screen.
-    const QMargins frame = outerFrameMargins();
+    const QMargins frame = OuterFrameMargins(this);
     const QRect screenArea = screen()->geometry();
     const std::int32_t screenRight = PixelsToTwips(screenArea.x() + screenArea.width());
     const std::int32_t screenBottom = PixelsToTwips(screenArea.y() + screenArea.height());
@@ -417,7 +278,7 @@ void FormCalc::Form_Load()
     refresh();
 
     m_gridTape->setFocus(Qt::OtherFocusReason);
-    qApp->installEventFilter(this);
+    watchKeys(this);
 
     refreshNumLock();
     if (ReadNumLock()) {
@@ -431,7 +292,7 @@ void FormCalc::Form_Load()
 void FormCalc::applyTapeVisibility(bool visible)
 {
     // The tape is never hidden as a control: the window gets narrow enough to cut it off.
-    const int clientWidth = visible ? TapePanelPlace.left + TapePanelPlace.width : ButtonPanelPlace.width;
+    const int clientWidth = visible ? TapePanel.place.left + TapePanel.place.width : ButtonPanel.place.width;
     const QSize client = TwipsSize(clientWidth, ClientHeight);
     m_client->setFixedSize(client);
     setFixedSize(client.width(), client.height() + menuBar()->heightForWidth(client.width()));
@@ -450,8 +311,8 @@ void FormCalc::layoutTape()
     TapeLayoutInput input;
     input.textWidthPixels = metrics.horizontalAdvance(QStringLiteral("0123456789"));
     input.textHeightPixels = metrics.height();
-    input.gridWidthTwips = GridTapePlace.width;
-    input.tapeAreaHeightTwips = GridTapePlace.height;
+    input.gridWidthTwips = GridTape.place.width;
+    input.tapeAreaHeightTwips = GridTape.place.height;
     input.scrollBarWidthPixels = m_gridTape->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_gridTape);
     input.twipsPerPixel = TwipsPerPixel;
     const TapeLayout layout = LayoutTape(input);
@@ -467,119 +328,6 @@ void FormCalc::layoutTape()
     refresh();
 }
 
-bool FormCalc::eventFilter(QObject* watched, QEvent* event)
-{
-    const QEvent::Type type = event->type();
-    if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride)
-        return QMainWindow::eventFilter(watched, event);
-    if (!watched->isWidgetType())
-        return false;
-    auto* widget = static_cast<QWidget*>(watched);
-    if (widget->window() != this)
-        return false;
-    auto* key = static_cast<QKeyEvent*>(event);
-    if (type == QEvent::ShortcutOverride) {
-        // Our menu shortcuts win over any control's own use of the key (the grid's Ctrl+C).
-        if (!menuShortcutFor(*key))
-            return false;
-        key->ignore();
-        return true;
-    }
-    // A key event travels from the focused control up to the window; the preview takes it once,
-    // where it starts.
-    QWidget* start = focusWidget() ? focusWidget() : this;
-    if (widget != start)
-        return false;
-    if (type == QEvent::KeyRelease) {
-        refreshNumLock();
-        return false;
-    }
-    return previewKey(widget, key);
-}
-
-QAction* FormCalc::menuShortcutFor(const QKeyEvent& key) const
-{
-    const QKeySequence pressed(QKeyCombination(key.modifiers() & ~Qt::KeypadModifier,
-                                               static_cast<Qt::Key>(key.key())));
-    for (QAction* action : {m_fileItems[FILE_NEW], m_editItems[EDIT_COPY], m_editItems[EDIT_PASTE],
-                            m_editItems[EDIT_COPY_RESULT]}) {
-        if (action->shortcut() == pressed)
-            return action;
-    }
-    return nullptr;
-}
-
-bool FormCalc::previewKey(QWidget* receiver, QKeyEvent* key)
-{
-    // The menu bar keeps the keys while the user walks it from the keyboard. Left that way, it
-    // can still hold the focus (a dialog opened from it gives the focus back to it): the keys are
-    // the calculator's again.
-    if (auto* bar = qobject_cast<QMenuBar*>(receiver); bar && bar->activeAction())
-        return false;
-    if (QAction* command = menuShortcutFor(*key)) {
-        command->trigger();
-        return true;
-    }
-    refreshNumLock();
-
-    const std::uint64_t beeps = m_engine.beepCount();
-    // Enter and Space never reach the focused control (Space would click a focused button).
-    const bool swallow = m_engine.Form_KeyDown(VirtualKeyOf(*key));
-    const int character = CharacterOf(*key);
-    if (character >= 0)
-        m_engine.Form_KeyPress(character);
-    afterKey(beeps);
-
-    if (receiver == m_gridTape) {
-        const QModelIndex current = m_gridTape->currentIndex();
-        if (current.isValid() && current.column() != 0)
-            m_gridTape->selectionModel()->setCurrentIndex(current.siblingAtColumn(0),
-                                                          QItemSelectionModel::NoUpdate);
-        // The Right arrow would move along a row, and a typed character would start the view's
-        // item search, which jumps to the oldest row beginning with it: paper has neither.
-        const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
-        if (key->key() == Qt::Key_Right || (character >= 0 && !tab))
-            return true;
-    }
-    // Other keys go on to the focused control as well, as with any key preview.
-    return swallow;
-}
-
-void FormCalc::afterKey(std::uint64_t beepsBefore)
-{
-    if (m_engine.beepCount() != beepsBefore)
-        QApplication::beep();
-    if (m_engine.PressedButton() >= 0)
-        showPressedButton();
-    refresh();
-}
-
-void FormCalc::showPressedButton()
-{
-    const int pressed = m_engine.PressedButton();
-    if (m_shownPressed >= 0 && m_shownPressed != pressed)
-        m_tcButton[m_shownPressed]->setDown(false);
-    m_shownPressed = pressed;
-    QPushButton* button = m_tcButton[pressed];
-    button->setDown(true);
-    button->setFocus(Qt::OtherFocusReason);
-    m_timer1->start(PressedLookMs);
-}
-
-void FormCalc::Timer1_Timer()
-{
-    m_engine.Timer1_Timer();
-    m_timer1->stop();
-    refresh();
-}
-
-void FormCalc::TCButton_Click(int index)
-{
-    const std::uint64_t beeps = m_engine.beepCount();
-    m_engine.DispatchKey(index);
-    afterKey(beeps);
-}
-
 void FormCalc::refresh()
 {
     m_panelResult->setText(QString::fromStdString(m_engine.displayCaption()));
@@ -590,15 +338,11 @@ void FormCalc::refresh()
             continue;
         m_shownHighlight[key] = highlighted;
         QPalette palette = m_tcButton[key]->palette();
-        palette.setColor(QPalette::ButtonText, highlighted ? QColor(Qt::white) : ToColor(Keypad[key].colour));
+        const Rgb colour = TapeKeypad[static_cast<std::size_t>(key)].colour;
+        palette.setColor(QPalette::ButtonText, highlighted ? QColor(Qt::white) : ToColor(colour));
         m_tcButton[key]->setPalette(palette);
     }
     m_pictureMem->setVisible(m_engine.memoryIndicatorVisible());
-
-    if (m_engine.PressedButton() < 0 && m_shownPressed >= 0) {
-        m_tcButton[m_shownPressed]->setDown(false);
-        m_shownPressed = -1;
-    }
 
     m_tapeModel->sync();
     // The view lays out new rows lazily; its scroll range must know them before the scroll.
@@ -642,7 +386,7 @@ void FormCalc::mnu_View_Click(int index)
     switch (index) {
     case VIEW_TAPE_VISIBLE: {
         // The check mark is the state: the action may already have flipped it when it was clicked.
-        const bool visible = m_client->width() < TwipsToPixels(TapePanelPlace.left + TapePanelPlace.width);
+        const bool visible = m_client->width() < TwipsToPixels(TapePanel.place.left + TapePanel.place.width);
         applyTapeVisibility(visible);
         m_viewItems[VIEW_TAPE_VISIBLE]->setChecked(visible);
         m_settings.WriteTapeVisible(visible);
@@ -654,14 +398,6 @@ void FormCalc::mnu_View_Click(int index)
     case VIEW_FIXED4: chooseNumberFormat(index - VIEW_FLOATING); break;
     default: break;
     }
-}
-
-void FormCalc::newTape()
-{
-    m_engine.newTape();
-    m_tapeFileName.clear();
-    setWindowTitle(MainTitle());
-    refresh();
 }
 
 void FormCalc::chooseNumberFormat(int mode)
@@ -687,100 +423,6 @@ void FormCalc::chooseTapeFont()
     setTapeFont(font);
     m_settings.WriteTapeFont(font.bold(), font.italic(), font.pointSizeF(), font.family().toStdString());
     layoutTape();
-}
-
-std::string FormCalc::selectedTapeText() const
-{
-    int first = 0;
-    int last = 0;
-    const QModelIndexList rows = m_gridTape->selectionModel()->selectedRows();
-    if (!rows.isEmpty()) {
-        first = last = rows.front().row();
-        for (const QModelIndex& row : rows) {
-            first = std::min(first, row.row());
-            last = std::max(last, row.row());
-        }
-    }
-    return m_engine.tape().GetTapeText(first, last);
-}
-
-void FormCalc::copyTape()
-{
-    const std::string text = selectedTapeText();
-    if (text.empty())
-        return;
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    clipboard->clear();
-    clipboard->setText(QString::fromStdString(text));
-}
-
-void FormCalc::pasteIntoCalculator()
-{
-    const QString text = QGuiApplication::clipboard()->text();
-    if (text.isEmpty())
-        return;
-    const std::uint64_t beeps = m_engine.beepCount();
-    const QByteArray utf8 = text.toUtf8();
-    m_engine.paste(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())),
-                   m_pasteAddWhere, m_pasteAddWhat);
-    afterKey(beeps);
-}
-
-void FormCalc::copyResult()
-{
-    QGuiApplication::clipboard()->setText(QString::fromStdString(m_engine.displayCaption()));
-}
-
-void FormCalc::pasteOptions()
-{
-    m_formOptions->Fill(m_pasteAddWhere, m_pasteAddWhat, TapeLength());
-    if (m_dialogs.runModal(m_formOptions) != QDialog::Accepted)
-        return;
-    m_pasteAddWhere = std::max(0, m_formOptions->pasteAddWhere());
-    m_pasteAddWhat = std::max(0, m_formOptions->pasteAddWhat());
-    const int tapeLength = m_formOptions->TapeLength();
-    m_settings.WritePasteOptions(tapeLength, m_pasteAddWhere, m_pasteAddWhat);
-    m_engine.tape().SetTapeLength(tapeLength);
-    refresh();
-}
-
-void FormCalc::saveTape()
-{
-    if (m_tapeFileName.isEmpty())
-        saveTapeAs();
-    else
-        SaveTapeFile(m_tapeFileName);
-}
-
-void FormCalc::saveTapeAs()
-{
-    SaveFileRequest request;
-    request.title = QStringLiteral("Save Tape As");
-    request.proposedPath = m_tapeFileName.isEmpty() ? QStringLiteral("TAPEFILE.TAP") : m_tapeFileName;
-    request.filters = {QStringLiteral("Tape Files (*.tap)"), QStringLiteral("Text Files (*.txt)")};
-    request.defaultSuffix = QStringLiteral("TAP");
-    const std::optional<QString> path = m_dialogs.chooseSaveFile(this, request);
-    if (!path || path->isEmpty())
-        return;
-    // The name and the caption change only once the file really holds the tape.
-    if (!SaveTapeFile(*path))
-        return;
-    m_tapeFileName = *path;
-    setWindowTitle(MainTitle() + QStringLiteral(" - (") + m_tapeFileName + QStringLiteral(")"));
-}
-
-bool FormCalc::SaveTapeFile(const QString& path)
-{
-    const std::string text = selectedTapeText();
-    const std::optional<std::string> failure =
-        WriteFileAtomically(QFile::encodeName(path).toStdString(), text);
-    if (!failure)
-        return true;
-    m_dialogs.showMessage(this, MainTitle(),
-                          QStringLiteral("The tape could not be saved to %1.\n\n%2")
-                              .arg(QDir::toNativeSeparators(path), QString::fromStdString(*failure)),
-                          MessageKind::Warning);
-    return false;
 }
 
 void FormCalc::refreshNumLock()

@@ -9,7 +9,6 @@
 #include "tape/tapeengine.h"
 
 #include <QMainWindow>
-#include <QMargins>
 #include <QString>
 
 #include <array>
@@ -29,6 +28,7 @@ namespace qwerl {
 class Dialogs;
 class FormOptions;
 class TapeModel;
+struct TapeKeys;
 class TapeSettingsStore;
 
 class FormCalc : public QMainWindow {
@@ -47,6 +47,9 @@ public:
     void mnu_View_Click(int index);
     void TCButton_Click(int index);
 
+    // The keypad button shown pressed because of a keyboard key or a paste, or -1.
+    int PressedButton() const { return m_pressedButton; }
+
     const TapeEngine& engine() const { return m_engine; }
     QString TapeFileName() const { return m_tapeFileName; }
     int TapeLength() const { return m_engine.tape().TapeLength(); }
@@ -60,21 +63,32 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // Keyboard presses keep their button drawn down this long.
+    static constexpr int PressedLookMs = 300;
+
     void buildControls();
     void buildMenus();
     void Form_Load();
     void applyTapeVisibility(bool visible);
-    QMargins outerFrameMargins();
     void setTapeFont(const QFont& font);
     void layoutTape();
 
+    // Installs the key preview on the widget and on every widget inside it.
+    void watchKeys(QWidget* widget);
     bool previewKey(QWidget* receiver, QKeyEvent* event);
     // The menu command whose shortcut the key is (New tape, Copy, Paste, Copy Result), if any.
     QAction* menuShortcutFor(const QKeyEvent& key) const;
-    void afterKey(std::uint64_t beepsBefore);
+    // The key preview's two steps. Each first releases the button shown pressed; a key that
+    // reaches a keypad button shows it pressed for a moment. Form_KeyDown returns whether the
+    // focused control must not see the key.
+    bool Form_KeyDown(const TapeKeys& key);
+    void Form_KeyPress(int keyAscii);
     void Timer1_Timer();
+    // Beeps and shows the button pressed as the outcome asks, then redraws.
+    void actOn(TapeOutcome outcome);
     void refresh();
-    void showPressedButton();
+    void showPressedButton(int index);
+    void releasePressedButton();
 
     void newTape();
     void saveTape();
@@ -120,7 +134,7 @@ private:
     // The tape's counters (rows printed, rows dropped, fresh starts) when the grid last scrolled.
     std::array<std::uint64_t, 3> m_tapeAtScroll{};
     bool m_scrollDue = true;
-    int m_shownPressed = -1;                 // the button drawn down, to release it again
+    int m_pressedButton = -1;
     std::array<bool, KeyCount> m_shownHighlight{};
 };
 

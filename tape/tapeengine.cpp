@@ -5,9 +5,16 @@
 #include "common/numbertext.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 namespace qwerl {
+
+using enum CalcState;
+using enum Operator;
+using enum DisplaySync;
+using enum PasteAddWhere;
+
 namespace {
 
 constexpr std::string_view DisplayFormats[] = {"#,,0.###############", "Standard", "#,,0.0000"};
@@ -18,6 +25,8 @@ constexpr char PasteOperators[] = {'+', '-', '*', '/'};
 // zeros, then the ~770 digits that can still decide a rounding), so an entry longer than that
 // keeps its value and its text stops growing; this keeps a pasted megabyte of digits linear.
 constexpr std::size_t LongestUsefulEntry = 1100;
+// No double has an exponent beyond this; the general text of one never shows a larger one.
+constexpr int LargestExponent = 400;
 
 bool IsDigitKey(int key) { return key >= 0 && key <= 9; }
 bool IsOperatorKey(int key) { return key >= BTN_ADD && key <= BTN_POW; }
@@ -26,13 +35,21 @@ bool StartsEntry(int key)
     return IsDigitKey(key) || key == BTN_POINT || key == BTN_BACKSPACE || key == BTN_MRECALL;
 }
 
-// A recalled or computed value can stand in the entry in exponent form («1E+20», «1E-05»). The
-// display shows its digits, so a digit, point or backspace edits those digits: spelt out first,
-// the typed digit cannot land in the exponent.
+} // namespace
+
 std::string PlainDecimal(const std::string& text)
 {
     const std::size_t e = text.find('E');
     if (e == std::string::npos)
+        return text;
+    // from_chars takes no "+"; an exponent that is not a whole number leaves the text as it is.
+    const char* exponentBegin = text.data() + e + 1;
+    const char* const exponentEnd = text.data() + text.size();
+    if (exponentBegin != exponentEnd && *exponentBegin == '+')
+        ++exponentBegin;
+    int exponent = 0;
+    const auto [end, error] = std::from_chars(exponentBegin, exponentEnd, exponent);
+    if (error != std::errc() || end != exponentEnd || std::abs(exponent) > LargestExponent)
         return text;
     const bool negative = text.front() == '-';
     std::string digits;
@@ -46,7 +63,7 @@ std::string PlainDecimal(const std::string& text)
             before += point ? 0 : 1;
         }
     }
-    const int place = before + std::stoi(text.substr(e + 1));
+    const int place = before + exponent;
     std::string plain = negative ? "-" : "";
     if (place <= 0) {
         plain += "0.";
@@ -63,6 +80,8 @@ std::string PlainDecimal(const std::string& text)
     return plain;
 }
 
+namespace {
+
 bool PassesOn(unsigned char c)
 {
     switch (c) {
@@ -75,7 +94,13 @@ bool PassesOn(unsigned char c)
 
 } // namespace
 
-std::string OperatorSymbol(int op)
+PasteAddWhere PasteAddWhereOf(int setting)
+{
+    return static_cast<PasteAddWhere>(std::clamp(setting, static_cast<int>(PASTE_ADD_NONE),
+                                                 static_cast<int>(PASTE_ADD_AFTER_LINE)));
+}
+
+std::string OperatorSymbol(Operator op)
 {
     switch (op) {
     case OP_ADD: return "+";
@@ -83,7 +108,20 @@ std::string OperatorSymbol(int op)
     case OP_MUL: return "*";
     case OP_DIV: return "/";
     case OP_POW: return "^";
-    default: return "";
+    case OP_NONE: break;
+    }
+    return "";
+}
+
+Operator OperatorOfKey(int key)
+{
+    switch (key) {
+    case BTN_ADD: return OP_ADD;
+    case BTN_SUB: return OP_SUB;
+    case BTN_MUL: return OP_MUL;
+    case BTN_DIV: return OP_DIV;
+    case BTN_POW: return OP_POW;
+    default: return OP_NONE;
     }
 }
 
@@ -106,85 +144,60 @@ int KeyForCharacter(int keyAscii)
     }
 }
 
-int KeyForVirtualKey(int keyCode)
-{
-    switch (keyCode) {
-    case VK_DELETE: return BTN_CLEARENTRY;
-    case VK_F2: return BTN_SIGN;
-    case VK_F3: return BTN_SQRT;
-    case VK_F4: return BTN_RECIP;
-    case VK_F5: return BTN_MCLEAR;
-    case VK_F6: return BTN_MRECALL;
-    case VK_F7: return BTN_MSTORE;
-    case VK_F8: return BTN_MPLUS;
-    case VK_F9: return BTN_ADVANCE;
-    default: return -1;
-    }
-}
-
 TapeEngine::TapeEngine(int tapeLength)
     : m_tape(tapeLength)
     , m_scientificPattern(ScientificPattern(DefaultTapeCharsAcross))
 {
 }
 
-void TapeEngine::DispatchKey(int key)
+TapeOutcome TapeEngine::DispatchKey(int key)
 {
     if (key < 0 || key >= KeyCount)
-        return;
+        return {};
+    bool accepted = true;
     switch (m_calcState) {
-    case STATE_READY: HandleKeyReady(key); break;
-    case STATE_OPERATOR: HandleKeyOperator(key); break;
-    case STATE_SECOND: HandleKeySecond(key); break;
-    case STATE_RESULT: HandleKeyResult(key); break;
-    default: HandleKeyError(key); break;
+    case STATE_READY: accepted = HandleKeyReady(key); break;
+    case STATE_OPERATOR: accepted = HandleKeyOperator(key); break;
+    case STATE_SECOND: accepted = HandleKeySecond(key); break;
+    case STATE_RESULT: accepted = HandleKeyResult(key); break;
+    case STATE_ERROR: accepted = HandleKeyError(key); break;
     }
     RefreshDisplay();
+    return {.beeped = !accepted};
 }
 
-int TapeEngine::Form_KeyPress(int keyAscii)
+TapeOutcome TapeEngine::TypeKey(int key)
 {
-    m_pressedButton = KeyForCharacter(keyAscii);
-    if (m_pressedButton >= 0)
-        DispatchKey(m_pressedButton);
-    return m_pressedButton;
+    if (key < 0 || key >= KeyCount)
+        return {};
+    return {.beeped = DispatchKey(key).beeped, .pressedButton = key};
 }
 
-bool TapeEngine::Form_KeyDown(int keyCode)
+TapeOutcome TapeEngine::paste(std::string_view text, PasteAddWhere where, int pasteAddWhat)
 {
-    m_pressedButton = -1;
-    if (keyCode == VK_RETURN || keyCode == VK_SPACE)
-        return true;
-    m_pressedButton = KeyForVirtualKey(keyCode);
-    if (m_pressedButton >= 0)
-        DispatchKey(m_pressedButton);
-    return false;
-}
-
-void TapeEngine::Timer1_Timer()
-{
-    m_pressedButton = -1;
-}
-
-void TapeEngine::paste(std::string_view text, int pasteAddWhere, int pasteAddWhat)
-{
-    const int where = std::clamp(pasteAddWhere, PASTE_ADD_NONE, PASTE_ADD_AFTER_LINE);
     const char op = PasteOperators[std::clamp(pasteAddWhat, 0, 3)];
+    TapeOutcome outcome;
+    const auto type = [&](unsigned char c) {
+        const TapeOutcome typed = TypeKey(KeyForCharacter(c));
+        outcome.beeped = outcome.beeped || typed.beeped;
+        outcome.pressedButton = typed.pressedButton;
+    };
     bool afterCarriageReturn = false;
     for (const char ch : text) {
         const auto c = static_cast<unsigned char>(ch);
         if ((c & 0xC0) == 0x80)
             continue; // the rest of a multi-byte character
         if (PassesOn(c))
-            Form_KeyPress(c);
+            type(c);
         else if (c == ',')
             ; // thousands separators of pasted numbers do no harm
         else if (where == PASTE_ADD_AFTER_NUMBER)
-            Form_KeyPress(op);
+            type(static_cast<unsigned char>(op));
         else if (where == PASTE_ADD_AFTER_LINE && (c == '\r' || (c == '\n' && !afterCarriageReturn)))
-            Form_KeyPress(op);
+            type(static_cast<unsigned char>(op));
         afterCarriageReturn = c == '\r';
     }
+    return outcome;
 }
 
 const std::string& TapeEngine::displayCaption() const
@@ -243,7 +256,7 @@ void TapeEngine::newTape()
     m_secondIsComputed = false;
 }
 
-void TapeEngine::HandleKeyReady(int key)
+bool TapeEngine::HandleKeyReady(int key)
 {
     if (key == BTN_EQUALS) {
         totalLines();
@@ -252,16 +265,17 @@ void TapeEngine::HandleKeyReady(int key)
         m_displaySync = SYNC_FROM_VALUE;
         RefreshDisplay();
     } else {
-        ProcessKey(key);
+        return ProcessKey(key);
     }
+    return true;
 }
 
-void TapeEngine::HandleKeyOperator(int key)
+bool TapeEngine::HandleKeyOperator(int key)
 {
     if (IsOperatorKey(key)) {
         ResetOperatorHighlight();
         highlight(key);
-        m_pendingOp = key - 23;
+        m_pendingOp = OperatorOfKey(key);
         m_tape.ReplaceLastTapeMark(" " + OperatorSymbol(m_pendingOp));
     } else if (StartsEntry(key)) {
         takeFirstOperand();
@@ -281,23 +295,24 @@ void TapeEngine::HandleKeyOperator(int key)
         takeFirstOperand();
         applyUnary(key);
     } else if (key == BTN_PERCENT) {
-        beep();
+        return false;
     } else if (key == BTN_EQUALS) {
         ResetOperatorHighlight();
         m_tape.ReplaceLastTapeMark(" =");
         totalLines();
         m_calcState = STATE_RESULT;
     } else {
-        ProcessKey(key);
+        return ProcessKey(key);
     }
+    return true;
 }
 
-void TapeEngine::HandleKeySecond(int key)
+bool TapeEngine::HandleKeySecond(int key)
 {
     if (IsOperatorKey(key)) {
-        m_tape.AddTapeLine(displayCaption(), OperatorSymbol(key - 23));
+        m_tape.AddTapeLine(displayCaption(), OperatorSymbol(OperatorOfKey(key)));
         ComputePending();
-        m_pendingOp = key - 23;
+        m_pendingOp = OperatorOfKey(key);
         if (m_calcState != STATE_ERROR) {
             m_calcState = STATE_OPERATOR;
             highlight(key);
@@ -317,11 +332,12 @@ void TapeEngine::HandleKeySecond(int key)
     } else {
         if (key == BTN_CLEARENTRY)
             m_secondIsComputed = false;
-        ProcessKey(key);
+        return ProcessKey(key);
     }
+    return true;
 }
 
-void TapeEngine::HandleKeyResult(int key)
+bool TapeEngine::HandleKeyResult(int key)
 {
     if (key == BTN_EQUALS) {
         m_tape.AddTapeLine(displayCaption(), "=");
@@ -338,30 +354,30 @@ void TapeEngine::HandleKeyResult(int key)
         m_calcState = STATE_READY;
     } else if (key == BTN_PERCENT) {
         m_calcState = STATE_READY;
-        HandleKeyReady(BTN_PERCENT);
+        return HandleKeyReady(BTN_PERCENT);
     } else if (key == BTN_SQRT || key == BTN_RECIP) {
         m_pendingOp = OP_NONE;
-        ProcessKey(key);
+        return ProcessKey(key);
     } else {
-        ProcessKey(key);
+        return ProcessKey(key);
     }
+    return true;
 }
 
-void TapeEngine::HandleKeyError(int key)
+bool TapeEngine::HandleKeyError(int key)
 {
-    if (key == BTN_CLEAR || key == BTN_CLEARENTRY) {
-        m_entryText.clear();
-        m_accumulator = 0;
-        m_displaySync = SYNC_FROM_ENTRY;
-        m_pendingOp = OP_NONE;
-        m_calcState = STATE_READY;
-        m_secondIsComputed = false;
-    } else {
-        beep();
-    }
+    if (key != BTN_CLEAR && key != BTN_CLEARENTRY)
+        return false;
+    m_entryText.clear();
+    m_accumulator = 0;
+    m_displaySync = SYNC_FROM_ENTRY;
+    m_pendingOp = OP_NONE;
+    m_calcState = STATE_READY;
+    m_secondIsComputed = false;
+    return true;
 }
 
-void TapeEngine::ProcessKey(int key)
+bool TapeEngine::ProcessKey(int key)
 {
     if (IsDigitKey(key) || key == BTN_POINT || key == BTN_BACKSPACE)
         m_entryText = PlainDecimal(m_entryText);
@@ -374,14 +390,14 @@ void TapeEngine::ProcessKey(int key)
         else if (m_entryText.size() < LongestUsefulEntry)
             m_entryText += digit;
         m_displaySync = SYNC_FROM_ENTRY;
-        return;
+        return true;
     }
     if (IsOperatorKey(key)) {
         highlight(key);
-        m_pendingOp = key - 23;
+        m_pendingOp = OperatorOfKey(key);
         m_tape.AddTapeLine(displayCaption(), OperatorSymbol(m_pendingOp));
         m_calcState = STATE_OPERATOR;
-        return;
+        return true;
     }
     switch (key) {
     case BTN_CLEARENTRY:
@@ -396,12 +412,10 @@ void TapeEngine::ProcessKey(int key)
         m_displaySync = SYNC_FROM_ENTRY;
         break;
     case BTN_POINT:
-        if (m_entryText.find('.') == std::string::npos) {
-            m_entryText += '.';
-            m_displaySync = SYNC_FROM_ENTRY;
-        } else {
-            beep();
-        }
+        if (m_entryText.find('.') != std::string::npos)
+            return false;
+        m_entryText += '.';
+        m_displaySync = SYNC_FROM_ENTRY;
         break;
     case BTN_SIGN:
         if (m_entryText.empty())
@@ -444,10 +458,8 @@ void TapeEngine::ProcessKey(int key)
             m_calcState = STATE_RESULT;
         break;
     case BTN_PERCENT: {
-        if (m_pendingOp != OP_ADD && m_pendingOp != OP_SUB) {
-            beep();
-            return;
-        }
+        if (m_pendingOp != OP_ADD && m_pendingOp != OP_SUB)
+            return false;
         const double share = m_currentValue / 100 * m_accumulator;
         if (std::isfinite(share))
             m_currentValue = share;
@@ -466,11 +478,11 @@ void TapeEngine::ProcessKey(int key)
     }
     case BTN_CLEAR:
         m_tape.AddTapeLine("Clear", "");
-        HandleKeyError(BTN_CLEAR);
-        break;
+        return HandleKeyError(BTN_CLEAR);
     default:
         break;
     }
+    return true;
 }
 
 void TapeEngine::ComputePending()

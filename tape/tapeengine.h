@@ -2,21 +2,20 @@
 
 // The tape calculator: an adding machine with one pending two-operand operator, a memory register,
 // percent, square root, reciprocal and power, printing every operand, operator and total on its
-// paper tape. The window feeds it keys (keypad index, typed character or virtual key) and paste
-// text, then redraws from its state: display caption, highlighted operator buttons, memory
-// indicator, the button shown pressed, and the tape.
+// paper tape. The window feeds it keypad indexes (clicked, or typed and mapped by the window) and
+// paste text, acts on each action's outcome (a beep, a button to show pressed), then redraws from
+// its state: display caption, highlighted operator buttons, memory indicator, and the tape.
 //
 // Guarantees: the display never shows "inf" or "nan"; every arithmetic failure (overflow, division
 // by zero, a power with no real result, the root of a negative number, the reciprocal of zero, an
 // overflowing memory sum or percentage, a typed number beyond the double range) enters the error
 // state, which shows "Overflow" and accepts only C and CE. Keys that make no sense at the moment
-// change nothing and add one to beepCount(); the window turns that into the system beep.
-// No Qt, no files, no timers: the window runs the 300 ms timer and calls Timer1_Timer.
+// change nothing; the action's outcome says so, and the window turns that into the system beep.
+// No Qt, no files, no timers: the 300 ms pressed look of a typed key is the window's.
 #include "tape/papertape.h"
 #include "tape/tapelayout.h"
 
 #include <array>
-#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -44,48 +43,59 @@ inline constexpr int BTN_DIV = 27;
 inline constexpr int BTN_POW = 28;
 inline constexpr int KeyCount = 29;
 
-inline constexpr int STATE_READY = 0;    // ready, typing a first number
-inline constexpr int STATE_OPERATOR = 1; // an operator key was just pressed
-inline constexpr int STATE_SECOND = 2;   // typing the second operand
-inline constexpr int STATE_RESULT = 3;   // a total, root, reciprocal or percent is shown
-inline constexpr int STATE_ERROR = 4;    // "Overflow" is shown
+// The keypad indexes stay plain numbers: they index the keypad's buttons and tables.
 
-inline constexpr int OP_NONE = 0;
-inline constexpr int OP_ADD = 1;
-inline constexpr int OP_SUB = 2;
-inline constexpr int OP_MUL = 3;
-inline constexpr int OP_DIV = 4;
-inline constexpr int OP_POW = 5;
+// What a key means at the moment.
+enum class CalcState {
+    STATE_READY = 0,    // ready, typing a first number
+    STATE_OPERATOR = 1, // an operator key was just pressed
+    STATE_SECOND = 2,   // typing the second operand
+    STATE_RESULT = 3,   // a total, root, reciprocal or percent is shown
+    STATE_ERROR = 4,    // "Overflow" is shown
+};
 
-inline constexpr int SYNC_FROM_ENTRY = 0; // EntryText was edited; CurrentValue follows from it
-inline constexpr int SYNC_FROM_VALUE = 1; // CurrentValue was computed; EntryText follows from it
-inline constexpr int SYNC_DONE = 2;
+// The pending two-operand operator; the accumulator is always its left operand.
+enum class Operator { OP_NONE = 0, OP_ADD = 1, OP_SUB = 2, OP_MUL = 3, OP_DIV = 4, OP_POW = 5 };
 
-// Virtual key codes Form_KeyDown understands (the window maps its toolkit's keys to these).
-inline constexpr int VK_RETURN = 0x0D;
-inline constexpr int VK_SPACE = 0x20;
-inline constexpr int VK_DELETE = 0x2E;
-inline constexpr int VK_F2 = 0x71;
-inline constexpr int VK_F3 = 0x72;
-inline constexpr int VK_F4 = 0x73;
-inline constexpr int VK_F5 = 0x74;
-inline constexpr int VK_F6 = 0x75;
-inline constexpr int VK_F7 = 0x76;
-inline constexpr int VK_F8 = 0x77;
-inline constexpr int VK_F9 = 0x78;
+// Which of EntryText and CurrentValue changed last.
+enum class DisplaySync {
+    SYNC_FROM_ENTRY = 0, // EntryText was edited; CurrentValue follows from it
+    SYNC_FROM_VALUE = 1, // CurrentValue was computed; EntryText follows from it
+    SYNC_DONE = 2,
+};
 
-// PasteAddWhere: what an other character of pasted text does.
-inline constexpr int PASTE_ADD_NONE = 0;        // ignored
-inline constexpr int PASTE_ADD_AFTER_NUMBER = 1; // each one presses the chosen operator
-inline constexpr int PASTE_ADD_AFTER_LINE = 2;   // each line end (CR LF, CR or LF) presses it once
+// What an other character of pasted text does.
+enum class PasteAddWhere {
+    PASTE_ADD_NONE = 0,         // ignored
+    PASTE_ADD_AFTER_NUMBER = 1, // each one presses the chosen operator
+    PASTE_ADD_AFTER_LINE = 2,   // each line end (CR LF, CR or LF) presses it once
+};
 
-// "+", "-", "*", "/", "^" for OP_ADD..OP_POW; "" for anything else.
-std::string OperatorSymbol(int op);
+// The option a stored "PasteAddWhere" setting stands for; out-of-range values are pulled into range.
+PasteAddWhere PasteAddWhereOf(int setting);
+
+// "+", "-", "*", "/", "^" for OP_ADD..OP_POW; "" for OP_NONE.
+std::string OperatorSymbol(Operator op);
+
+// The operator of an operator key (BTN_ADD..BTN_POW); OP_NONE for every other key.
+Operator OperatorOfKey(int key);
 
 // The keypad index a typed character reaches, or -1 (Enter is character 13, Esc 27, Backspace 8).
 int KeyForCharacter(int keyAscii);
-// The keypad index a virtual key reaches (Delete, F2..F9), or -1.
-int KeyForVirtualKey(int keyCode);
+
+// A recalled or computed value can stand in the entry in exponent form («1E+20», «-1.5E-07»). The
+// display shows its digits, so a digit, point or backspace edits those digits: spelt out first,
+// the typed digit cannot land in the exponent. Text without an "E", or whose exponent is not a
+// whole number a double can have, comes back unchanged.
+std::string PlainDecimal(const std::string& text);
+
+// What a user action asks the window to do besides redrawing.
+struct [[nodiscard]] TapeOutcome {
+    bool beeped = false;    // a key made no sense at that moment: the system beep
+    int pressedButton = -1; // the keypad button to show pressed for the keyboard; -1 for none
+
+    bool operator==(const TapeOutcome&) const = default;
+};
 
 class TapeEngine {
 public:
@@ -93,35 +103,28 @@ public:
 
     explicit TapeEngine(int tapeLength = PaperTape::DefaultTapeLength);
 
-    // A keypad click (key index 0..28; others are ignored). No press feedback.
-    void DispatchKey(int key);
-    // A typed character (also each character of a paste). Releases the button shown pressed, then,
-    // if the character maps to a key, shows that button pressed and dispatches it. Returns the key
-    // index pressed or -1. The window calls it only for keys that produce a character.
-    int Form_KeyPress(int keyAscii);
-    // A key going down. Releases the button shown pressed; Delete and F2..F9 press and dispatch
-    // their key. Returns true for Enter and Space, which the focused control must not see (Enter
-    // then arrives as character 13 through Form_KeyPress).
-    bool Form_KeyDown(int keyCode);
-    // The 300 ms press feedback ended: no button is shown pressed any more.
-    void Timer1_Timer();
-    // The keypad button shown pressed because of a keyboard key, or -1. A key event that leaves
-    // it >= 0 has just pressed that button: the window shows it down, focuses it, starts the timer.
-    int PressedButton() const { return m_pressedButton; }
+    // A keypad click (key index 0..28; others are ignored). No button to show pressed: the click
+    // pressed it.
+    TapeOutcome DispatchKey(int key);
+    // A key from the keyboard, mapped to its keypad index by the window (-1: a key with no
+    // button, which does nothing): carried out as a click, and its button is the one to show
+    // pressed.
+    TapeOutcome TypeKey(int key);
 
     // Types text as if each character were typed: digits, ".", "%", "=", "+", "-", "*", "/", "^"
     // pass on ("-" is always subtract, never a sign), commas are ignored, and every other character
-    // follows pasteAddWhere (PASTE_ADD_*), pressing the operator pasteAddWhat (0..3: "+", "-", "*",
-    // "/"). Out-of-range options are pulled into range. The text is UTF-8; a multi-byte character
-    // counts once.
-    void paste(std::string_view text, int pasteAddWhere, int pasteAddWhat);
+    // follows pasteAddWhere, pressing the operator pasteAddWhat (0..3: "+", "-", "*", "/"; out of
+    // range it is pulled into range). The text is UTF-8; a multi-byte character
+    // counts once. One beep however many characters were refused; the button shown pressed is the
+    // last typed character's.
+    TapeOutcome paste(std::string_view text, PasteAddWhere pasteAddWhere, int pasteAddWhat);
 
     // "" until the first key and after newTape(); "Overflow" in the error state.
     const std::string& displayCaption() const;
-    bool isOverflowShown() const { return m_calcState == STATE_ERROR; }
-    int CalcState() const { return m_calcState; }
-    int PendingOp() const { return m_pendingOp; }
-    int DisplaySync() const { return m_displaySync; }
+    bool isOverflowShown() const { return m_calcState == qwerl::CalcState::STATE_ERROR; }
+    qwerl::CalcState CalcState() const { return m_calcState; }
+    Operator PendingOp() const { return m_pendingOp; }
+    qwerl::DisplaySync DisplaySync() const { return m_displaySync; }
     const std::string& EntryText() const { return m_entryText; }
     double CurrentValue() const { return m_currentValue; }
     double Accumulator() const { return m_accumulator; }
@@ -129,8 +132,6 @@ public:
     // Operator buttons 24..28 whose caption is white; false for any other index.
     bool isOperatorHighlighted(int key) const;
     bool memoryIndicatorVisible() const { return m_memoryVisible; }
-    // How many beeps were asked for since the engine was made; only grows.
-    std::uint64_t beepCount() const { return m_beeps; }
 
     // 0 floating point, 1 fixed 2 decimals, 2 fixed 4 decimals; others are pulled into range.
     // Changes nothing on the display by itself: call reformatDisplay() afterwards.
@@ -160,12 +161,13 @@ public:
     const PaperTape& tape() const { return m_tape; }
 
 private:
-    void HandleKeyReady(int key);
-    void HandleKeyOperator(int key);
-    void HandleKeySecond(int key);
-    void HandleKeyResult(int key);
-    void HandleKeyError(int key);
-    void ProcessKey(int key);
+    // The key handlers return false for a key they refuse (the window beeps).
+    [[nodiscard]] bool HandleKeyReady(int key);
+    [[nodiscard]] bool HandleKeyOperator(int key);
+    [[nodiscard]] bool HandleKeySecond(int key);
+    [[nodiscard]] bool HandleKeyResult(int key);
+    [[nodiscard]] bool HandleKeyError(int key);
+    [[nodiscard]] bool ProcessKey(int key);
     void ComputePending();
     void RefreshDisplay();
     void ResetOperatorHighlight();
@@ -175,7 +177,6 @@ private:
     void applyUnary(int key);
     void totalLines();
     void enterErrorState();
-    void beep() { ++m_beeps; }
     void setCaptionValue(double value);
     void materializeCaption() const;
     std::string formatCaption(double value, bool negativeEntry) const;
@@ -185,15 +186,13 @@ private:
     double m_accumulator = 0;
     double m_memoryValue = 0;
     std::string m_entryText;
-    int m_calcState = STATE_READY;
-    int m_pendingOp = OP_NONE;
-    int m_displaySync = SYNC_DONE;
-    int m_pressedButton = -1;
+    qwerl::CalcState m_calcState = qwerl::CalcState::STATE_READY;
+    Operator m_pendingOp = Operator::OP_NONE;
+    qwerl::DisplaySync m_displaySync = qwerl::DisplaySync::SYNC_DONE;
     // A computed root or reciprocal stands as the second operand: the next digit replaces it.
     bool m_secondIsComputed = false;
     std::array<bool, 5> m_highlighted{};
     bool m_memoryVisible = false;
-    std::uint64_t m_beeps = 0;
     int m_numberFormatMode = 0;
     int m_tapeCharsAcross = DefaultTapeCharsAcross;
     std::string m_scientificPattern;

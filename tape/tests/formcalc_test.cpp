@@ -391,7 +391,7 @@ TEST_F(FormCalcTest, KeyShowsItsButtonPressedUntilTheTimerReleasesIt)
     QSignalSpy released(timer, &QTimer::timeout);
     ASSERT_TRUE(released.wait(5000));
     EXPECT_FALSE(button(5)->isDown());
-    EXPECT_EQ(window().engine().PressedButton(), -1);
+    EXPECT_EQ(window().PressedButton(), -1);
     EXPECT_EQ(display(), QStringLiteral("5."));
 }
 

@@ -2,15 +2,35 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+namespace qwerl {
+
+void PrintTo(const TapeOutcome& outcome, std::ostream* os)
+{
+    *os << "{beeped " << outcome.beeped << ", pressed " << outcome.pressedButton << "}";
+}
+
+void PrintTo(CalcState state, std::ostream* os) { *os << "CalcState " << static_cast<int>(state); }
+void PrintTo(Operator op, std::ostream* os) { *os << "Operator " << static_cast<int>(op); }
+void PrintTo(DisplaySync sync, std::ostream* os) { *os << "DisplaySync " << static_cast<int>(sync); }
+void PrintTo(PasteAddWhere where, std::ostream* os) { *os << "PasteAddWhere " << static_cast<int>(where); }
+
+} // namespace qwerl
+
 namespace {
 
+using qwerl::CalcState;
+using qwerl::DisplaySync;
+using qwerl::Operator;
+using qwerl::PasteAddWhere;
 using qwerl::TapeEngine;
+using qwerl::TapeOutcome;
 using Rows = std::vector<std::pair<std::string, std::string>>;
 
 // Keys are written as the user reads them: "12 + 3 =", "9 + 16 sqrt", "12 + CE 3 =". A number is
@@ -33,8 +53,15 @@ int KeyOf(const std::string& token)
     return -1;
 }
 
-void Press(TapeEngine& engine, const std::string& keys)
+// Clicks the keys; returns how many of them beeped.
+int Press(TapeEngine& engine, const std::string& keys)
 {
+    int beeps = 0;
+    const auto click = [&](int key) {
+        const TapeOutcome outcome = engine.DispatchKey(key);
+        EXPECT_EQ(outcome.pressedButton, -1) << "a click shows no button pressed";
+        beeps += outcome.beeped ? 1 : 0;
+    };
     std::istringstream in(keys);
     std::string token;
     while (in >> token) {
@@ -42,11 +69,12 @@ void Press(TapeEngine& engine, const std::string& keys)
                             && token != ".";
         if (number) {
             for (const char c : token)
-                engine.DispatchKey(c == '.' ? qwerl::BTN_POINT : c - '0');
+                click(c == '.' ? qwerl::BTN_POINT : c - '0');
         } else {
-            engine.DispatchKey(KeyOf(token));
+            click(KeyOf(token));
         }
     }
+    return beeps;
 }
 
 // The rows printed so far: the tape from its first non-empty number cell on.
@@ -67,8 +95,10 @@ const std::pair<std::string, std::string> OverflowRow{"Overflow", " "};
 struct KeyCase {
     const char* keys;
     const char* display;
-    int state;
+    CalcState state;
     Rows rows;
+    // The total itself, where the display would hide a residue of binary noise.
+    std::optional<double> total = std::nullopt;
 };
 
 void CheckCases(const std::vector<KeyCase>& cases)
@@ -80,103 +110,106 @@ void CheckCases(const std::vector<KeyCase>& cases)
         EXPECT_EQ(engine.displayCaption(), c.display);
         EXPECT_EQ(engine.CalcState(), c.state);
         EXPECT_EQ(Printed(engine.tape()), c.rows);
+        if (c.total) {
+            EXPECT_EQ(engine.Accumulator(), *c.total);
+            EXPECT_EQ(engine.CurrentValue(), *c.total);
+        }
     }
 }
 
 TEST(TapeEngineKeys, OperatorsTotalsAndChains)
 {
     CheckCases({
-        {"12 + 3 =", "15.", qwerl::STATE_RESULT, {{"12.", " +"}, {"3.", " ="}, {"15.", " T"}, Blank}},
-        {"12 + 3 - 4 =", "11.", qwerl::STATE_RESULT,
+        {"12 + 3 =", "15.", CalcState::STATE_RESULT, {{"12.", " +"}, {"3.", " ="}, {"15.", " T"}, Blank}},
+        {"12 + 3 - 4 =", "11.", CalcState::STATE_RESULT,
          {{"12.", " +"}, {"3.", " -"}, {"4.", " ="}, {"11.", " T"}, Blank}},
-        {"12 + 3 -", "15.", qwerl::STATE_OPERATOR, {{"12.", " +"}, {"3.", " -"}}},
-        {"12 + * 3 =", "36.", qwerl::STATE_RESULT, {{"12.", " *"}, {"3.", " ="}, {"36.", " T"}, Blank}},
-        {"12 + =", "12.", qwerl::STATE_RESULT, {{"12.", " ="}, {"12.", " T"}, Blank}},
-        {"12 + 3 = =", "15.", qwerl::STATE_RESULT,
+        {"12 + 3 -", "15.", CalcState::STATE_OPERATOR, {{"12.", " +"}, {"3.", " -"}}},
+        {"12 + * 3 =", "36.", CalcState::STATE_RESULT, {{"12.", " *"}, {"3.", " ="}, {"36.", " T"}, Blank}},
+        {"12 + =", "12.", CalcState::STATE_RESULT, {{"12.", " ="}, {"12.", " T"}, Blank}},
+        {"12 + 3 = =", "15.", CalcState::STATE_RESULT,
          {{"12.", " +"}, {"3.", " ="}, {"15.", " T"}, Blank, {"15.", " ="}, {"15.", " T"}, Blank}},
-        {"12 + 3 = * 2 =", "30.", qwerl::STATE_RESULT,
+        {"12 + 3 = * 2 =", "30.", CalcState::STATE_RESULT,
          {{"12.", " +"}, {"3.", " ="}, {"15.", " T"}, Blank, {"15.", " *"}, {"2.", " ="}, {"30.", " T"}, Blank}},
-        {"12 + 3 = 7 + 1 =", "8.", qwerl::STATE_RESULT,
+        {"12 + 3 = 7 + 1 =", "8.", CalcState::STATE_RESULT,
          {{"12.", " +"}, {"3.", " ="}, {"15.", " T"}, Blank, {"7.", " +"}, {"1.", " ="}, {"8.", " T"}, Blank}},
-        {"2 ^ 10 =", "1,024.", qwerl::STATE_RESULT, {{"2.", " ^"}, {"10.", " ="}, {"1,024.", " T"}, Blank}},
-        {"7 / 2 =", "3.5", qwerl::STATE_RESULT, {{"7.", " /"}, {"2.", " ="}, {"3.5", " T"}, Blank}},
-        {"3 * 33.43 =", "100.29", qwerl::STATE_RESULT, {{"3.", " *"}, {"33.43", " ="}, {"100.29", " T"}, Blank}},
-        {"504.99 - 375 - 35 - 5 - 30 - 59.99 =", "0.", qwerl::STATE_RESULT,
+        {"2 ^ 10 =", "1,024.", CalcState::STATE_RESULT, {{"2.", " ^"}, {"10.", " ="}, {"1,024.", " T"}, Blank}},
+        {"7 / 2 =", "3.5", CalcState::STATE_RESULT, {{"7.", " /"}, {"2.", " ="}, {"3.5", " T"}, Blank}},
+        {"3 * 33.43 =", "100.29", CalcState::STATE_RESULT, {{"3.", " *"}, {"33.43", " ="}, {"100.29", " T"}, Blank}},
+        {"504.99 - 375 - 35 - 5 - 30 - 59.99 =", "0.", CalcState::STATE_RESULT,
          {{"504.99", " -"}, {"375.", " -"}, {"35.", " -"}, {"5.", " -"}, {"30.", " -"}, {"59.99", " ="},
-          {"0.", " T"}, Blank}},
-        {"0.1 + 0.2 =", "0.3", qwerl::STATE_RESULT, {{"0.1", " +"}, {"0.2", " ="}, {"0.3", " T"}, Blank}},
-        {"=", "0.", qwerl::STATE_READY, {{"0", " T"}, Blank}},
-        {"+", "0.", qwerl::STATE_OPERATOR, {{"0", " +"}}},
-        {"5 + ADV 3 =", "8.", qwerl::STATE_RESULT, {{"5.", " +"}, {"", ""}, {"3.", " ="}, {"8.", " T"}, Blank}},
+          {"0.", " T"}, Blank}, 0.0},
+        {"0.1 + 0.2 =", "0.3", CalcState::STATE_RESULT, {{"0.1", " +"}, {"0.2", " ="}, {"0.3", " T"}, Blank}, 0.3},
+        {"=", "0.", CalcState::STATE_READY, {{"0", " T"}, Blank}},
+        {"+", "0.", CalcState::STATE_OPERATOR, {{"0", " +"}}},
+        {"5 + ADV 3 =", "8.", CalcState::STATE_RESULT, {{"5.", " +"}, {"", ""}, {"3.", " ="}, {"8.", " T"}, Blank}},
     });
 }
 
 TEST(TapeEngineKeys, PercentInEachState)
 {
     CheckCases({
-        {"200 + 10 %", "220.", qwerl::STATE_RESULT, {{"200.", " +"}, {"10.", " %="}, {"220.", " T"}, Blank}},
-        {"200 - 10 %", "180.", qwerl::STATE_RESULT, {{"200.", " -"}, {"10.", " %="}, {"180.", " T"}, Blank}},
-        {"50 %", "0.5", qwerl::STATE_READY, {}},
-        {"50 % %", "0.005", qwerl::STATE_READY, {}},
-        {"12 + 3 = %", "0.15", qwerl::STATE_READY, {{"12.", " +"}, {"3.", " ="}, {"15.", " T"}, Blank}},
-        {"10 * 5 %", "5.", qwerl::STATE_SECOND, {{"10.", " *"}}},
-        {"10 + %", "10.", qwerl::STATE_OPERATOR, {{"10.", " +"}}},
+        {"200 + 10 %", "220.", CalcState::STATE_RESULT, {{"200.", " +"}, {"10.", " %="}, {"220.", " T"}, Blank}},
+        {"200 - 10 %", "180.", CalcState::STATE_RESULT, {{"200.", " -"}, {"10.", " %="}, {"180.", " T"}, Blank}},
+        {"50 %", "0.5", CalcState::STATE_READY, {}},
+        {"50 % %", "0.005", CalcState::STATE_READY, {}},
+        {"12 + 3 = %", "0.15", CalcState::STATE_READY, {{"12.", " +"}, {"3.", " ="}, {"15.", " T"}, Blank}},
+        {"10 * 5 %", "5.", CalcState::STATE_SECOND, {{"10.", " *"}}},
+        {"10 + %", "10.", CalcState::STATE_OPERATOR, {{"10.", " +"}}},
     });
     TapeEngine beeping;
-    Press(beeping, "10 * 5 % 10 + %");
-    EXPECT_EQ(beeping.beepCount(), 2u);
+    EXPECT_EQ(Press(beeping, "10 * 5 % 10 + %"), 2);
     TapeEngine after;
     Press(after, "200 + 10 %");
-    EXPECT_EQ(after.PendingOp(), qwerl::OP_NONE);
+    EXPECT_EQ(after.PendingOp(), Operator::OP_NONE);
 }
 
 TEST(TapeEngineKeys, SquareRootAndReciprocal)
 {
     CheckCases({
-        {"12 sqrt =", "3.46410161513775", qwerl::STATE_RESULT,
+        {"12 sqrt =", "3.46410161513775", CalcState::STATE_RESULT,
          {{"12.", " SQ"}, {"3.46410161513775", " ="}, {"3.46410161513775", " T"}, Blank}},
-        {"16 sqrt", "4.", qwerl::STATE_RESULT, {{"16.", " SQ"}}},
-        {"4 1/x", "0.25", qwerl::STATE_RESULT, {{"4.", " 1/"}}},
-        {"16 sqrt 5", "5.", qwerl::STATE_READY, {{"16.", " SQ"}}},
-        {"12 + 3 = sqrt", "3.87298334620742", qwerl::STATE_RESULT,
+        {"16 sqrt", "4.", CalcState::STATE_RESULT, {{"16.", " SQ"}}},
+        {"4 1/x", "0.25", CalcState::STATE_RESULT, {{"4.", " 1/"}}},
+        {"16 sqrt 5", "5.", CalcState::STATE_READY, {{"16.", " SQ"}}},
+        {"12 + 3 = sqrt", "3.87298334620742", CalcState::STATE_RESULT,
          {{"12.", " +"}, {"3.", " ="}, {"15.", " T"}, Blank, {"15.", " SQ"}}},
         // After a total the root works on the total, and the operator left pending by "+ =" is dropped.
-        {"12 + = sqrt", "3.46410161513775", qwerl::STATE_RESULT,
+        {"12 + = sqrt", "3.46410161513775", CalcState::STATE_RESULT,
          {{"12.", " ="}, {"12.", " T"}, Blank, {"12.", " SQ"}}},
     });
     TapeEngine engine;
     Press(engine, "12 + = sqrt");
-    EXPECT_EQ(engine.PendingOp(), qwerl::OP_NONE);
+    EXPECT_EQ(engine.PendingOp(), Operator::OP_NONE);
 }
 
 TEST(TapeEngineKeys, RootAndReciprocalWorkOnThePendingSecondOperand)
 {
     CheckCases({
-        {"9 + 16 sqrt + 1 =", "14.", qwerl::STATE_RESULT,
+        {"9 + 16 sqrt + 1 =", "14.", CalcState::STATE_RESULT,
          {{"9.", " +"}, {"16.", " SQ"}, {"4.", " +"}, {"1.", " ="}, {"14.", " T"}, Blank}},
-        {"9 + 16 sqrt sqrt =", "11.", qwerl::STATE_RESULT,
+        {"9 + 16 sqrt sqrt =", "11.", CalcState::STATE_RESULT,
          {{"9.", " +"}, {"16.", " SQ"}, {"4.", " SQ"}, {"2.", " ="}, {"11.", " T"}, Blank}},
-        {"9 + sqrt =", "12.", qwerl::STATE_RESULT,
+        {"9 + sqrt =", "12.", CalcState::STATE_RESULT,
          {{"9.", " +"}, {"9.", " SQ"}, {"3.", " ="}, {"12.", " T"}, Blank}},
-        {"9 + 16 sqrt 5 =", "14.", qwerl::STATE_RESULT,
+        {"9 + 16 sqrt 5 =", "14.", CalcState::STATE_RESULT,
          {{"9.", " +"}, {"16.", " SQ"}, {"5.", " ="}, {"14.", " T"}, Blank}},
-        {"9 + 16 sqrt . 5 =", "9.5", qwerl::STATE_RESULT,
+        {"9 + 16 sqrt . 5 =", "9.5", CalcState::STATE_RESULT,
          {{"9.", " +"}, {"16.", " SQ"}, {"0.5", " ="}, {"9.5", " T"}, Blank}},
-        {"9 + 16 sqrt BS =", "9.", qwerl::STATE_RESULT,
+        {"9 + 16 sqrt BS =", "9.", CalcState::STATE_RESULT,
          {{"9.", " +"}, {"16.", " SQ"}, {"0.", " ="}, {"9.", " T"}, Blank}},
-        {"9 + 16 sqrt +/- =", "5.", qwerl::STATE_RESULT,
+        {"9 + 16 sqrt +/- =", "5.", CalcState::STATE_RESULT,
          {{"9.", " +"}, {"16.", " SQ"}, {"-4.", " ="}, {"5.", " T"}, Blank}},
-        {"200 + 100 sqrt %", "220.", qwerl::STATE_RESULT,
+        {"200 + 100 sqrt %", "220.", CalcState::STATE_RESULT,
          {{"200.", " +"}, {"100.", " SQ"}, {"10.", " %="}, {"220.", " T"}, Blank}},
-        {"9 + 4 1/x =", "9.25", qwerl::STATE_RESULT,
+        {"9 + 4 1/x =", "9.25", CalcState::STATE_RESULT,
          {{"9.", " +"}, {"4.", " 1/"}, {"0.25", " ="}, {"9.25", " T"}, Blank}},
-        {"9 * 16 sqrt", "4.", qwerl::STATE_SECOND, {{"9.", " *"}, {"16.", " SQ"}}},
-        {"9 - 4 ^ 16 sqrt =", "625.", qwerl::STATE_RESULT,
+        {"9 * 16 sqrt", "4.", CalcState::STATE_SECOND, {{"9.", " *"}, {"16.", " SQ"}}},
+        {"9 - 4 ^ 16 sqrt =", "625.", CalcState::STATE_RESULT,
          {{"9.", " -"}, {"4.", " ^"}, {"16.", " SQ"}, {"4.", " ="}, {"625.", " T"}, Blank}},
     });
     TapeEngine engine;
     Press(engine, "9 + 16 sqrt");
-    EXPECT_EQ(engine.PendingOp(), qwerl::OP_ADD);
+    EXPECT_EQ(engine.PendingOp(), Operator::OP_ADD);
     EXPECT_EQ(engine.Accumulator(), 9);
     Press(engine, "MS 2 MR =");
     EXPECT_EQ(engine.displayCaption(), "13.");
@@ -185,17 +218,17 @@ TEST(TapeEngineKeys, RootAndReciprocalWorkOnThePendingSecondOperand)
 TEST(TapeEngineKeys, ClearEntryAndSignRightAfterAnOperatorKeepTheFirstOperand)
 {
     CheckCases({
-        {"12 + CE 3 =", "15.", qwerl::STATE_RESULT, {{"12.", " +"}, {"3.", " ="}, {"15.", " T"}, Blank}},
-        {"12 + CE =", "12.", qwerl::STATE_RESULT, {{"12.", " +"}, {"0.", " ="}, {"12.", " T"}, Blank}},
-        {"12 + CE +", "12.", qwerl::STATE_OPERATOR, {{"12.", " +"}, {"0.", " +"}}},
-        {"12 + CE", "0.", qwerl::STATE_SECOND, {{"12.", " +"}}},
-        {"12 + +/- 3 =", "9.", qwerl::STATE_RESULT, {{"12.", " +"}, {"-3.", " ="}, {"9.", " T"}, Blank}},
-        {"12 + +/-", "-0.", qwerl::STATE_SECOND, {{"12.", " +"}}},
-        {"12 + 5 CE 3 =", "15.", qwerl::STATE_RESULT, {{"12.", " +"}, {"3.", " ="}, {"15.", " T"}, Blank}},
+        {"12 + CE 3 =", "15.", CalcState::STATE_RESULT, {{"12.", " +"}, {"3.", " ="}, {"15.", " T"}, Blank}},
+        {"12 + CE =", "12.", CalcState::STATE_RESULT, {{"12.", " +"}, {"0.", " ="}, {"12.", " T"}, Blank}},
+        {"12 + CE +", "12.", CalcState::STATE_OPERATOR, {{"12.", " +"}, {"0.", " +"}}},
+        {"12 + CE", "0.", CalcState::STATE_SECOND, {{"12.", " +"}}},
+        {"12 + +/- 3 =", "9.", CalcState::STATE_RESULT, {{"12.", " +"}, {"-3.", " ="}, {"9.", " T"}, Blank}},
+        {"12 + +/-", "-0.", CalcState::STATE_SECOND, {{"12.", " +"}}},
+        {"12 + 5 CE 3 =", "15.", CalcState::STATE_RESULT, {{"12.", " +"}, {"3.", " ="}, {"15.", " T"}, Blank}},
     });
     TapeEngine engine;
     Press(engine, "12 + CE +");
-    EXPECT_EQ(engine.PendingOp(), qwerl::OP_ADD);
+    EXPECT_EQ(engine.PendingOp(), Operator::OP_ADD);
     EXPECT_EQ(engine.Accumulator(), 12);
 }
 
@@ -242,8 +275,7 @@ TEST(TapeEngineKeys, EntryEditing)
         EXPECT_EQ(engine.displayCaption(), c.display);
     }
     TapeEngine twoPoints;
-    Press(twoPoints, "1 . 2 .");
-    EXPECT_EQ(twoPoints.beepCount(), 1u);
+    EXPECT_EQ(Press(twoPoints, "1 . 2 ."), 1);
 }
 
 TEST(TapeEngineKeys, MemoryKeys)
@@ -277,15 +309,15 @@ TEST(TapeEngineKeys, MemoryKeys)
 TEST(TapeEngineKeys, ClearWritesAClearRowAndKeepsTheMemory)
 {
     CheckCases({
-        {"3 C", "0.", qwerl::STATE_READY, {{"Clear", " "}}},
-        {"12 + C", "0.", qwerl::STATE_READY, {{"12.", " +"}, {"Clear", " "}}},
-        {"12 + 3 C", "0.", qwerl::STATE_READY, {{"12.", " +"}, {"Clear", " "}}},
-        {"12 + 3 = C 4 =", "4.", qwerl::STATE_READY,
+        {"3 C", "0.", CalcState::STATE_READY, {{"Clear", " "}}},
+        {"12 + C", "0.", CalcState::STATE_READY, {{"12.", " +"}, {"Clear", " "}}},
+        {"12 + 3 C", "0.", CalcState::STATE_READY, {{"12.", " +"}, {"Clear", " "}}},
+        {"12 + 3 = C 4 =", "4.", CalcState::STATE_READY,
          {{"12.", " +"}, {"3.", " ="}, {"15.", " T"}, Blank, {"Clear", " "}, {"4.", " T"}, Blank}},
     });
     TapeEngine engine;
     Press(engine, "9 M+ 12 + 3 C");
-    EXPECT_EQ(engine.PendingOp(), qwerl::OP_NONE);
+    EXPECT_EQ(engine.PendingOp(), Operator::OP_NONE);
     EXPECT_EQ(engine.Accumulator(), 0);
     EXPECT_EQ(engine.EntryText(), "0");
     EXPECT_EQ(engine.MemoryValue(), 9);
@@ -295,22 +327,22 @@ TEST(TapeEngineKeys, ClearWritesAClearRowAndKeepsTheMemory)
 TEST(TapeEngineErrors, EveryFailureShowsOverflowAndPrintsOneRow)
 {
     CheckCases({
-        {"5 / 0 =", "Overflow", qwerl::STATE_ERROR, {{"5.", " /"}, {"0.", " ="}, OverflowRow}},
-        {"0 / 0 =", "Overflow", qwerl::STATE_ERROR, {{"0.", " /"}, {"0.", " ="}, OverflowRow}},
-        {"5 / 0 +", "Overflow", qwerl::STATE_ERROR, {{"5.", " /"}, {"0.", " +"}, OverflowRow}},
-        {"4 +/- sqrt", "Overflow", qwerl::STATE_ERROR, {OverflowRow}},
-        {"0 1/x", "Overflow", qwerl::STATE_ERROR, {OverflowRow}},
-        {"9 + 4 +/- sqrt", "Overflow", qwerl::STATE_ERROR, {{"9.", " +"}, OverflowRow}},
-        {"9 + 0 1/x", "Overflow", qwerl::STATE_ERROR, {{"9.", " +"}, OverflowRow}},
-        {"8 +/- ^ 0.5 =", "Overflow", qwerl::STATE_ERROR, {{"-8.", " ^"}, {"0.5", " ="}, OverflowRow}},
-        {"0 ^ 1 +/- =", "Overflow", qwerl::STATE_ERROR, {{"0.", " ^"}, {"-1.", " ="}, OverflowRow}},
-        {"10 ^ 400 =", "Overflow", qwerl::STATE_ERROR, {{"10.", " ^"}, {"400.", " ="}, OverflowRow}},
-        {"10 ^ 308 = MS M+", "Overflow", qwerl::STATE_ERROR,
+        {"5 / 0 =", "Overflow", CalcState::STATE_ERROR, {{"5.", " /"}, {"0.", " ="}, OverflowRow}},
+        {"0 / 0 =", "Overflow", CalcState::STATE_ERROR, {{"0.", " /"}, {"0.", " ="}, OverflowRow}},
+        {"5 / 0 +", "Overflow", CalcState::STATE_ERROR, {{"5.", " /"}, {"0.", " +"}, OverflowRow}},
+        {"4 +/- sqrt", "Overflow", CalcState::STATE_ERROR, {OverflowRow}},
+        {"0 1/x", "Overflow", CalcState::STATE_ERROR, {OverflowRow}},
+        {"9 + 4 +/- sqrt", "Overflow", CalcState::STATE_ERROR, {{"9.", " +"}, OverflowRow}},
+        {"9 + 0 1/x", "Overflow", CalcState::STATE_ERROR, {{"9.", " +"}, OverflowRow}},
+        {"8 +/- ^ 0.5 =", "Overflow", CalcState::STATE_ERROR, {{"-8.", " ^"}, {"0.5", " ="}, OverflowRow}},
+        {"0 ^ 1 +/- =", "Overflow", CalcState::STATE_ERROR, {{"0.", " ^"}, {"-1.", " ="}, OverflowRow}},
+        {"10 ^ 400 =", "Overflow", CalcState::STATE_ERROR, {{"10.", " ^"}, {"400.", " ="}, OverflowRow}},
+        {"10 ^ 308 = MS M+", "Overflow", CalcState::STATE_ERROR,
          {{"10.", " ^"}, {"308.", " ="}, {"1.00000000000000E+308", " T"}, Blank, OverflowRow}},
-        {"10 ^ 308 = MS MR + MR %", "Overflow", qwerl::STATE_ERROR,
+        {"10 ^ 308 = MS MR + MR %", "Overflow", CalcState::STATE_ERROR,
          {{"10.", " ^"}, {"308.", " ="}, {"1.00000000000000E+308", " T"}, Blank,
           {"1.00000000000000E+308", " +"}, {"1.00000000000000E+308", " %="}, OverflowRow}},
-        {"10 ^ 310 +/- = 1/x", "Overflow", qwerl::STATE_ERROR,
+        {"10 ^ 310 +/- = 1/x", "Overflow", CalcState::STATE_ERROR,
          {{"10.", " ^"}, {"-310.", " ="}, {"0.", " T"}, Blank, OverflowRow}},
     });
     TapeEngine memory;
@@ -322,10 +354,10 @@ TEST(TapeEngineErrors, ATypedNumberBeyondTheDoubleRangeOverflows)
 {
     TapeEngine engine;
     Press(engine, std::string(308, '9'));
-    EXPECT_EQ(engine.CalcState(), qwerl::STATE_READY);
+    EXPECT_EQ(engine.CalcState(), CalcState::STATE_READY);
     Press(engine, "9 9");
     EXPECT_EQ(engine.displayCaption(), "Overflow");
-    EXPECT_EQ(engine.CalcState(), qwerl::STATE_ERROR);
+    EXPECT_EQ(engine.CalcState(), CalcState::STATE_ERROR);
     EXPECT_EQ(Printed(engine.tape()), (Rows{OverflowRow}));
 }
 
@@ -333,7 +365,7 @@ TEST(TapeEngineErrors, AVeryLongDecimalEntryStaysANumber)
 {
     TapeEngine engine;
     Press(engine, "0." + std::string(5000, '0') + "5");
-    EXPECT_EQ(engine.CalcState(), qwerl::STATE_READY);
+    EXPECT_EQ(engine.CalcState(), CalcState::STATE_READY);
     EXPECT_EQ(engine.CurrentValue(), 0);
     EXPECT_EQ(engine.displayCaption(), "0.");
     Press(engine, "+ 1 =");
@@ -349,10 +381,9 @@ TEST(TapeEngineErrors, OnlyClearAndClearEntryLeaveTheErrorState)
         TapeEngine engine;
         Press(engine, "4 MS 5 / 0 =");
         const Rows before = Printed(engine.tape());
-        Press(engine, key);
-        EXPECT_EQ(engine.beepCount(), 1u);
+        EXPECT_EQ(Press(engine, key), 1);
         EXPECT_EQ(engine.displayCaption(), "Overflow");
-        EXPECT_EQ(engine.CalcState(), qwerl::STATE_ERROR);
+        EXPECT_EQ(engine.CalcState(), CalcState::STATE_ERROR);
         EXPECT_EQ(Printed(engine.tape()), before);
         EXPECT_EQ(engine.MemoryValue(), 4);
     }
@@ -363,8 +394,8 @@ TEST(TapeEngineErrors, OnlyClearAndClearEntryLeaveTheErrorState)
         const Rows before = Printed(engine.tape());
         Press(engine, way);
         EXPECT_EQ(engine.displayCaption(), "0.");
-        EXPECT_EQ(engine.CalcState(), qwerl::STATE_READY);
-        EXPECT_EQ(engine.PendingOp(), qwerl::OP_NONE);
+        EXPECT_EQ(engine.CalcState(), CalcState::STATE_READY);
+        EXPECT_EQ(engine.PendingOp(), Operator::OP_NONE);
         EXPECT_EQ(engine.Accumulator(), 0);
         EXPECT_EQ(engine.CurrentValue(), 0);
         EXPECT_EQ(Printed(engine.tape()), before); // no "Clear" row
@@ -408,25 +439,25 @@ TEST(TapeEngineKeys, StateAndPendingOperatorAfterEachKind)
 {
     struct StateCase {
         const char* keys;
-        int state;
-        int pending;
+        CalcState state;
+        Operator pending;
     };
     const StateCase cases[] = {
-        {"", qwerl::STATE_READY, qwerl::OP_NONE},
-        {"5", qwerl::STATE_READY, qwerl::OP_NONE},
-        {"5 -", qwerl::STATE_OPERATOR, qwerl::OP_SUB},
-        {"5 - /", qwerl::STATE_OPERATOR, qwerl::OP_DIV},
-        {"5 - 2", qwerl::STATE_SECOND, qwerl::OP_SUB},
-        {"5 - MR", qwerl::STATE_SECOND, qwerl::OP_SUB},
-        {"5 - BS", qwerl::STATE_SECOND, qwerl::OP_SUB},
-        {"5 - 2 ^", qwerl::STATE_OPERATOR, qwerl::OP_POW},
-        {"5 - 2 =", qwerl::STATE_RESULT, qwerl::OP_NONE},
-        {"5 - =", qwerl::STATE_RESULT, qwerl::OP_SUB},
-        {"5 - = 1", qwerl::STATE_READY, qwerl::OP_SUB},
-        {"5 - 2 = MR", qwerl::STATE_READY, qwerl::OP_NONE},
-        {"5 - 2 = *", qwerl::STATE_OPERATOR, qwerl::OP_MUL},
-        {"5 - 2 = 1/x", qwerl::STATE_RESULT, qwerl::OP_NONE},
-        {"5 - 2 ADV MS", qwerl::STATE_SECOND, qwerl::OP_SUB},
+        {"", CalcState::STATE_READY, Operator::OP_NONE},
+        {"5", CalcState::STATE_READY, Operator::OP_NONE},
+        {"5 -", CalcState::STATE_OPERATOR, Operator::OP_SUB},
+        {"5 - /", CalcState::STATE_OPERATOR, Operator::OP_DIV},
+        {"5 - 2", CalcState::STATE_SECOND, Operator::OP_SUB},
+        {"5 - MR", CalcState::STATE_SECOND, Operator::OP_SUB},
+        {"5 - BS", CalcState::STATE_SECOND, Operator::OP_SUB},
+        {"5 - 2 ^", CalcState::STATE_OPERATOR, Operator::OP_POW},
+        {"5 - 2 =", CalcState::STATE_RESULT, Operator::OP_NONE},
+        {"5 - =", CalcState::STATE_RESULT, Operator::OP_SUB},
+        {"5 - = 1", CalcState::STATE_READY, Operator::OP_SUB},
+        {"5 - 2 = MR", CalcState::STATE_READY, Operator::OP_NONE},
+        {"5 - 2 = *", CalcState::STATE_OPERATOR, Operator::OP_MUL},
+        {"5 - 2 = 1/x", CalcState::STATE_RESULT, Operator::OP_NONE},
+        {"5 - 2 ADV MS", CalcState::STATE_SECOND, Operator::OP_SUB},
     };
     for (const StateCase& c : cases) {
         SCOPED_TRACE(c.keys);
@@ -434,11 +465,70 @@ TEST(TapeEngineKeys, StateAndPendingOperatorAfterEachKind)
         Press(engine, c.keys);
         EXPECT_EQ(engine.CalcState(), c.state);
         EXPECT_EQ(engine.PendingOp(), c.pending);
-        EXPECT_EQ(engine.DisplaySync(), qwerl::SYNC_DONE);
+        EXPECT_EQ(engine.DisplaySync(), DisplaySync::SYNC_DONE);
     }
 }
 
-TEST(TapeEngineKeyboard, CharactersAndVirtualKeysReachTheirButtons)
+TEST(TapeEngineKeys, PlainDecimalSpellsOutTheExponent)
+{
+    const std::pair<std::string, std::string> rows[] = {
+        {"1E+20", "100000000000000000000"},
+        {"1E-05", "0.00001"},
+        {"-1.5E-07", "-0.00000015"},
+        {"1.25E+01", "12.5"},
+        {"1.2345E+02", "123.45"},
+        {"12.5", "12.5"},
+        {"", ""},
+        // No exponent a double has: the first two threw out of the program once.
+        {"1E", "1E"},
+        {"1E+99999999999", "1E+99999999999"},
+        {"1E+x", "1E+x"},
+        {"1E+5x", "1E+5x"},
+        {"1E+401", "1E+401"},
+    };
+    for (const auto& [text, plain] : rows) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(qwerl::PlainDecimal(text), plain);
+    }
+}
+
+TEST(TapeEngineKeys, OperatorOfEachOperatorKey)
+{
+    const std::pair<int, Operator> keys[] = {
+        {qwerl::BTN_ADVANCE, Operator::OP_NONE}, // 23, the key before the operators
+        {qwerl::BTN_ADD, Operator::OP_ADD},      // 24
+        {qwerl::BTN_SUB, Operator::OP_SUB},
+        {qwerl::BTN_MUL, Operator::OP_MUL},
+        {qwerl::BTN_DIV, Operator::OP_DIV},
+        {qwerl::BTN_POW, Operator::OP_POW},      // 28
+        {qwerl::KeyCount, Operator::OP_NONE},
+        {0, Operator::OP_NONE},
+        {-1, Operator::OP_NONE},
+    };
+    for (const auto& [key, op] : keys) {
+        SCOPED_TRACE(key);
+        EXPECT_EQ(qwerl::OperatorOfKey(key), op);
+    }
+    EXPECT_EQ(qwerl::OperatorSymbol(Operator::OP_NONE), "");
+    EXPECT_EQ(qwerl::OperatorSymbol(Operator::OP_POW), "^");
+}
+
+TEST(TapeEnginePaste, StoredOptionsArePulledIntoRange)
+{
+    const std::pair<int, PasteAddWhere> settings[] = {
+        {-4, PasteAddWhere::PASTE_ADD_NONE},
+        {0, PasteAddWhere::PASTE_ADD_NONE},
+        {1, PasteAddWhere::PASTE_ADD_AFTER_NUMBER},
+        {2, PasteAddWhere::PASTE_ADD_AFTER_LINE},
+        {9, PasteAddWhere::PASTE_ADD_AFTER_LINE},
+    };
+    for (const auto& [setting, where] : settings) {
+        SCOPED_TRACE(setting);
+        EXPECT_EQ(qwerl::PasteAddWhereOf(setting), where);
+    }
+}
+
+TEST(TapeEngineKeyboard, CharactersReachTheirButtons)
 {
     const std::pair<int, int> characters[] = {
         {8, qwerl::BTN_BACKSPACE}, {27, qwerl::BTN_CLEAR}, {'%', qwerl::BTN_PERCENT},
@@ -452,51 +542,28 @@ TEST(TapeEngineKeyboard, CharactersAndVirtualKeysReachTheirButtons)
         SCOPED_TRACE(character);
         EXPECT_EQ(qwerl::KeyForCharacter(character), key);
     }
-    const std::pair<int, int> virtualKeys[] = {
-        {qwerl::VK_DELETE, qwerl::BTN_CLEARENTRY}, {qwerl::VK_F2, qwerl::BTN_SIGN},
-        {qwerl::VK_F3, qwerl::BTN_SQRT},           {qwerl::VK_F4, qwerl::BTN_RECIP},
-        {qwerl::VK_F5, qwerl::BTN_MCLEAR},         {qwerl::VK_F6, qwerl::BTN_MRECALL},
-        {qwerl::VK_F7, qwerl::BTN_MSTORE},         {qwerl::VK_F8, qwerl::BTN_MPLUS},
-        {qwerl::VK_F9, qwerl::BTN_ADVANCE},        {qwerl::VK_RETURN, -1},
-        {qwerl::VK_SPACE, -1},                     {0x70, -1}, // F1
-    };
-    for (const auto& [code, key] : virtualKeys) {
-        SCOPED_TRACE(code);
-        EXPECT_EQ(qwerl::KeyForVirtualKey(code), key);
-    }
 }
 
-TEST(TapeEngineKeyboard, AKeyShowsItsButtonPressedUntilTheTimerOrTheNextKey)
+TEST(TapeEngineKeyboard, ATypedKeyWorksAsAClickAndNamesItsButton)
 {
     TapeEngine typed;
     TapeEngine clicked;
-    EXPECT_EQ(typed.Form_KeyPress('5'), 5);
-    clicked.DispatchKey(5);
-    EXPECT_EQ(typed.PressedButton(), 5);
-    EXPECT_EQ(clicked.PressedButton(), -1);
+    EXPECT_EQ(typed.TypeKey(5), (TapeOutcome{false, 5}));
+    EXPECT_EQ(clicked.DispatchKey(5), TapeOutcome{});
     EXPECT_EQ(typed.displayCaption(), clicked.displayCaption());
     EXPECT_EQ(typed.EntryText(), clicked.EntryText());
 
-    typed.Timer1_Timer();
-    EXPECT_EQ(typed.PressedButton(), -1);
+    EXPECT_EQ(typed.TypeKey(qwerl::BTN_ADD), (TapeOutcome{false, qwerl::BTN_ADD}));
+    // A key with no button does nothing; a refused key beeps and still shows its button.
+    EXPECT_EQ(typed.TypeKey(-1), TapeOutcome{});
+    EXPECT_EQ(typed.TypeKey(qwerl::KeyCount), TapeOutcome{});
+    EXPECT_EQ(typed.TypeKey(qwerl::BTN_PERCENT), (TapeOutcome{true, qwerl::BTN_PERCENT}));
+    EXPECT_EQ(typed.CalcState(), CalcState::STATE_OPERATOR);
 
-    typed.Form_KeyPress('+');
-    EXPECT_EQ(typed.PressedButton(), qwerl::BTN_ADD);
-    EXPECT_EQ(typed.Form_KeyPress('x'), -1);
-    EXPECT_EQ(typed.PressedButton(), -1);
-    EXPECT_EQ(typed.CalcState(), qwerl::STATE_OPERATOR);
-
-    typed.Form_KeyPress('3');
-    EXPECT_FALSE(typed.Form_KeyDown(0x41)); // "A": no button
-    EXPECT_EQ(typed.PressedButton(), -1);
-    EXPECT_FALSE(typed.Form_KeyDown(qwerl::VK_F2));
-    EXPECT_EQ(typed.PressedButton(), qwerl::BTN_SIGN);
+    EXPECT_EQ(typed.TypeKey(3), (TapeOutcome{false, 3}));
+    EXPECT_EQ(typed.TypeKey(qwerl::BTN_SIGN), (TapeOutcome{false, qwerl::BTN_SIGN}));
     EXPECT_EQ(typed.displayCaption(), "-3.");
-    EXPECT_TRUE(typed.Form_KeyDown(qwerl::VK_RETURN));
-    EXPECT_EQ(typed.PressedButton(), -1);
-    EXPECT_EQ(typed.CalcState(), qwerl::STATE_SECOND);
-    EXPECT_TRUE(typed.Form_KeyDown(qwerl::VK_SPACE));
-    typed.Form_KeyPress(13);
+    EXPECT_EQ(typed.TypeKey(qwerl::BTN_EQUALS), (TapeOutcome{false, qwerl::BTN_EQUALS}));
     EXPECT_EQ(typed.displayCaption(), "2.");
 }
 
@@ -504,9 +571,9 @@ TEST(TapeEngineDisplay, EmptyUntilTheFirstKey)
 {
     TapeEngine engine;
     EXPECT_EQ(engine.displayCaption(), "");
-    engine.Form_KeyPress('a');
+    EXPECT_EQ(engine.TypeKey(qwerl::KeyForCharacter('a')), TapeOutcome{});
     EXPECT_EQ(engine.displayCaption(), "");
-    engine.DispatchKey(qwerl::BTN_MCLEAR);
+    EXPECT_EQ(engine.DispatchKey(qwerl::BTN_MCLEAR), TapeOutcome{});
     EXPECT_EQ(engine.displayCaption(), "0.");
 }
 
@@ -655,8 +722,8 @@ TEST(TapeEngineNewTape, StartsAFreshTapeAndKeepsTheMemory)
     EXPECT_EQ(engine.displayCaption(), "");
     EXPECT_EQ(engine.tape().rowCount(), freshRows);
     EXPECT_EQ(engine.tape().GetTapeText(), "");
-    EXPECT_EQ(engine.CalcState(), qwerl::STATE_READY);
-    EXPECT_EQ(engine.PendingOp(), qwerl::OP_NONE);
+    EXPECT_EQ(engine.CalcState(), CalcState::STATE_READY);
+    EXPECT_EQ(engine.PendingOp(), Operator::OP_NONE);
     EXPECT_EQ(engine.EntryText(), "");
     EXPECT_EQ(engine.Accumulator(), 0);
     EXPECT_TRUE(engine.memoryIndicatorVisible());
@@ -669,46 +736,61 @@ TEST(TapeEngineNewTape, StartsAFreshTapeAndKeepsTheMemory)
 struct PasteCase {
     const char* name;
     std::string text;
-    int where;
+    PasteAddWhere where;
     int what;
     const char* display;
     Rows rows;
+    // One beep however many characters were refused; the last typed character's button.
+    TapeOutcome outcome;
 };
 
 TEST(TapeEnginePaste, TypesTheTextWithTheChosenAdditions)
 {
+    using qwerl::BTN_EQUALS;
     const Rows twelvePlusThirty{{"12.", " +"}, {"30.", " ="}, {"42.", " T"}, Blank};
     const PasteCase cases[] = {
-        {"1,234.5 none", "1,234.5", qwerl::PASTE_ADD_NONE, 0, "1,234.5", {}},
-        {"1,234.5 after each number", "1,234.5", qwerl::PASTE_ADD_AFTER_NUMBER, 0, "1,234.5", {}},
-        {"1,234.5 after each line", "1,234.5", qwerl::PASTE_ADD_AFTER_LINE, 0, "1,234.5", {}},
-        {"CR LF lines, after each line", "12\r\n30\r\n=", qwerl::PASTE_ADD_AFTER_LINE, 0, "42.", twelvePlusThirty},
-        {"LF lines, after each line", "12\n30\n=", qwerl::PASTE_ADD_AFTER_LINE, 0, "42.", twelvePlusThirty},
-        {"CR lines, after each line", "12\r30\r=", qwerl::PASTE_ADD_AFTER_LINE, 0, "42.", twelvePlusThirty},
-        {"CR LF lines, after each number", "12\r\n30\r\n=", qwerl::PASTE_ADD_AFTER_NUMBER, 0, "42.",
-         twelvePlusThirty},
-        {"CR LF lines, none", "12\r\n30\r\n=", qwerl::PASTE_ADD_NONE, 0, "1,230.", {{"1,230.", " T"}, Blank}},
-        {"-5", "-5", qwerl::PASTE_ADD_NONE, 0, "5.", {{"0", " -"}}},
-        {"abc none", "abc", qwerl::PASTE_ADD_NONE, 2, "", {}},
-        {"abc after each number, *", "abc", qwerl::PASTE_ADD_AFTER_NUMBER, 2, "0.", {{"0", " *"}}},
-        {"abc after each line", "abc", qwerl::PASTE_ADD_AFTER_LINE, 2, "", {}},
-        {"letters within lines", "12 apples\r\n30 pears\r\n=", qwerl::PASTE_ADD_AFTER_LINE, 0, "42.",
-         twelvePlusThirty},
-        {"tab separated, after each number, -", "12\t30\t=", qwerl::PASTE_ADD_AFTER_NUMBER, 1, "-18.",
-         {{"12.", " -"}, {"30.", " ="}, {"-18.", " T"}, Blank}},
-        {"lines, after each line, /", "12\n3\n", qwerl::PASTE_ADD_AFTER_LINE, 3, "4.", {{"12.", " /"}, {"3.", " /"}}},
-        {"lines, after each line, *", "12\n3\n", qwerl::PASTE_ADD_AFTER_LINE, 2, "36.", {{"12.", " *"}, {"3.", " *"}}},
-        {"percent", "200+10%", qwerl::PASTE_ADD_NONE, 0, "220.", {{"200.", " +"}, {"10.", " %="}, {"220.", " T"}, Blank}},
-        {"power", "2^8=", qwerl::PASTE_ADD_NONE, 0, "256.", {{"2.", " ^"}, {"8.", " ="}, {"256.", " T"}, Blank}},
-        {"multi-byte letter counts once", "12\xC3\xA9" "3", qwerl::PASTE_ADD_AFTER_NUMBER, 0, "3.", {{"12.", " +"}}},
-        {"options out of range", "12\n30\n=", 9, -4, "42.", twelvePlusThirty},
-        {"error, then the rest only beeps", "5/0=7+1=", qwerl::PASTE_ADD_NONE, 0, "Overflow",
-         {{"5.", " /"}, {"0.", " ="}, OverflowRow}},
+        {"1,234.5 none", "1,234.5", PasteAddWhere::PASTE_ADD_NONE, 0, "1,234.5", {}, {false, 5}},
+        {"1,234.5 after each number", "1,234.5", PasteAddWhere::PASTE_ADD_AFTER_NUMBER, 0, "1,234.5", {}, {false, 5}},
+        {"1,234.5 after each line", "1,234.5", PasteAddWhere::PASTE_ADD_AFTER_LINE, 0, "1,234.5", {}, {false, 5}},
+        {"CR LF lines, after each line", "12\r\n30\r\n=", PasteAddWhere::PASTE_ADD_AFTER_LINE, 0, "42.", twelvePlusThirty,
+         {false, BTN_EQUALS}},
+        {"LF lines, after each line", "12\n30\n=", PasteAddWhere::PASTE_ADD_AFTER_LINE, 0, "42.", twelvePlusThirty,
+         {false, BTN_EQUALS}},
+        {"CR lines, after each line", "12\r30\r=", PasteAddWhere::PASTE_ADD_AFTER_LINE, 0, "42.", twelvePlusThirty,
+         {false, BTN_EQUALS}},
+        {"CR LF lines, after each number", "12\r\n30\r\n=", PasteAddWhere::PASTE_ADD_AFTER_NUMBER, 0, "42.",
+         twelvePlusThirty, {false, BTN_EQUALS}},
+        {"CR LF lines, none", "12\r\n30\r\n=", PasteAddWhere::PASTE_ADD_NONE, 0, "1,230.", {{"1,230.", " T"}, Blank},
+         {false, BTN_EQUALS}},
+        {"-5", "-5", PasteAddWhere::PASTE_ADD_NONE, 0, "5.", {{"0", " -"}}, {false, 5}},
+        {"abc none", "abc", PasteAddWhere::PASTE_ADD_NONE, 2, "", {}, {false, -1}},
+        {"abc after each number, *", "abc", PasteAddWhere::PASTE_ADD_AFTER_NUMBER, 2, "0.", {{"0", " *"}},
+         {false, qwerl::BTN_MUL}},
+        {"abc after each line", "abc", PasteAddWhere::PASTE_ADD_AFTER_LINE, 2, "", {}, {false, -1}},
+        {"letters within lines", "12 apples\r\n30 pears\r\n=", PasteAddWhere::PASTE_ADD_AFTER_LINE, 0, "42.",
+         twelvePlusThirty, {false, BTN_EQUALS}},
+        {"tab separated, after each number, -", "12\t30\t=", PasteAddWhere::PASTE_ADD_AFTER_NUMBER, 1, "-18.",
+         {{"12.", " -"}, {"30.", " ="}, {"-18.", " T"}, Blank}, {false, BTN_EQUALS}},
+        {"lines, after each line, /", "12\n3\n", PasteAddWhere::PASTE_ADD_AFTER_LINE, 3, "4.", {{"12.", " /"}, {"3.", " /"}},
+         {false, qwerl::BTN_DIV}},
+        {"lines, after each line, *", "12\n3\n", PasteAddWhere::PASTE_ADD_AFTER_LINE, 2, "36.", {{"12.", " *"}, {"3.", " *"}},
+         {false, qwerl::BTN_MUL}},
+        {"percent", "200+10%", PasteAddWhere::PASTE_ADD_NONE, 0, "220.", {{"200.", " +"}, {"10.", " %="}, {"220.", " T"}, Blank},
+         {false, qwerl::BTN_PERCENT}},
+        {"power", "2^8=", PasteAddWhere::PASTE_ADD_NONE, 0, "256.", {{"2.", " ^"}, {"8.", " ="}, {"256.", " T"}, Blank},
+         {false, BTN_EQUALS}},
+        {"multi-byte letter counts once", "12\xC3\xA9" "3", PasteAddWhere::PASTE_ADD_AFTER_NUMBER, 0, "3.", {{"12.", " +"}},
+         {false, 3}},
+        {"options out of range", "12\n30\n=", qwerl::PasteAddWhereOf(9), -4, "42.", twelvePlusThirty,
+         {false, BTN_EQUALS}},
+        {"error, then the rest only beeps", "5/0=7+1=", PasteAddWhere::PASTE_ADD_NONE, 0, "Overflow",
+         {{"5.", " /"}, {"0.", " ="}, OverflowRow}, {true, BTN_EQUALS}},
+        {"two points refused, one beep", "1..2..", PasteAddWhere::PASTE_ADD_NONE, 0, "1.2", {}, {true, qwerl::BTN_POINT}},
     };
     for (const PasteCase& c : cases) {
         SCOPED_TRACE(c.name);
         TapeEngine engine;
-        engine.paste(c.text, c.where, c.what);
+        EXPECT_EQ(engine.paste(c.text, c.where, c.what), c.outcome);
         EXPECT_EQ(engine.displayCaption(), c.display);
         EXPECT_EQ(Printed(engine.tape()), c.rows);
     }
@@ -721,18 +803,18 @@ TEST(TapeEnginePaste, ALineEndPressesTheOperatorOnce)
     for (const char* text : texts) {
         SCOPED_TRACE(testing::PrintToString(std::string(text)));
         TapeEngine engine;
-        engine.paste(text, qwerl::PASTE_ADD_AFTER_LINE, 0);
+        EXPECT_EQ(engine.paste(text, PasteAddWhere::PASTE_ADD_AFTER_LINE, 0), (TapeOutcome{false, qwerl::BTN_ADD}));
         EXPECT_EQ(engine.displayCaption(), "6.");
         EXPECT_EQ(engine.tape().markChanges(), 0u);
         EXPECT_EQ(Printed(engine.tape()), (Rows{{"1.", " +"}, {"2.", " +"}, {"3.", " +"}}));
     }
     TapeEngine blankLine;
-    blankLine.paste("1\r\n\r\n2\r\n", qwerl::PASTE_ADD_AFTER_LINE, 0);
+    EXPECT_FALSE(blankLine.paste("1\r\n\r\n2\r\n", PasteAddWhere::PASTE_ADD_AFTER_LINE, 0).beeped);
     EXPECT_EQ(blankLine.tape().markChanges(), 1u);
     EXPECT_EQ(blankLine.displayCaption(), "3.");
 
     TapeEngine afterNumber;
-    afterNumber.paste("1\r\n2\r\n", qwerl::PASTE_ADD_AFTER_NUMBER, 0);
+    EXPECT_FALSE(afterNumber.paste("1\r\n2\r\n", PasteAddWhere::PASTE_ADD_AFTER_NUMBER, 0).beeped);
     EXPECT_EQ(afterNumber.tape().markChanges(), 2u);
     EXPECT_EQ(afterNumber.displayCaption(), "3.");
 }
@@ -744,14 +826,14 @@ TEST(TapeEnginePaste, ALongColumnKeepsTheTapeLength)
     for (int i = 1; i <= 1000; ++i)
         text += std::to_string(i) + "\n";
     text += "=";
-    engine.paste(text, qwerl::PASTE_ADD_AFTER_LINE, 0);
+    const TapeOutcome outcome = engine.paste(text, PasteAddWhere::PASTE_ADD_AFTER_LINE, 0);
     EXPECT_EQ(engine.displayCaption(), "500,500.");
     EXPECT_EQ(engine.tape().rowCount(), 40);
     EXPECT_EQ(engine.tape().row(39).numberCell, " ");
     EXPECT_EQ(engine.tape().row(38).numberCell, "500,500.");
     EXPECT_EQ(engine.tape().row(37).numberCell, "1,000.");
     EXPECT_EQ(engine.tape().row(37).markCell, " =");
-    EXPECT_EQ(engine.PressedButton(), qwerl::BTN_EQUALS);
+    EXPECT_EQ(outcome.pressedButton, qwerl::BTN_EQUALS);
 }
 
 } // namespace

@@ -17,6 +17,13 @@ namespace {
 using qwerl::TapeEngine;
 using qwerl::TapeModel;
 
+// Types keys into the engine as a paste with no additions. Only the tape counts here, not
+// whether a key was refused (500 ones overflow, and the rest of that paste beeps).
+void Type(TapeEngine& engine, const std::string& keys)
+{
+    static_cast<void>(engine.paste(keys, qwerl::PasteAddWhere::PASTE_ADD_NONE, 0));
+}
+
 void ExpectSameRows(const TapeModel& model, const TapeEngine& engine, const std::string& step)
 {
     const qwerl::PaperTape& tape = engine.tape();
@@ -40,16 +47,16 @@ TEST(TapeModel, FollowsTheTapeThroughEveryKindOfChange)
         std::function<void()> act;
     };
     const Step steps[] = {
-        {"12 +", [&] { engine.paste("12+", 0, 0); }},
-        {"operator replaced", [&] { engine.paste("*", 0, 0); }},
-        {"3 =", [&] { engine.paste("3=", 0, 0); }},
-        {"paper advance", [&] { engine.DispatchKey(qwerl::BTN_ADVANCE); }},
-        {"past the tape length", [&] { for (int i = 0; i < 20; ++i) engine.paste("1+", 0, 0); }},
-        {"mark of a full tape's last row", [&] { engine.paste("-", 0, 0); }},
-        {"long paste", [&] { engine.paste(std::string(500, '1') + "+2=", 0, 0); }},
-        {"trimmed", [&] { engine.tape().SetTapeLength(40); engine.paste("5+", 0, 0); }},
+        {"12 +", [&] { Type(engine, "12+"); }},
+        {"operator replaced", [&] { Type(engine, "*"); }},
+        {"3 =", [&] { Type(engine, "3="); }},
+        {"paper advance", [&] { EXPECT_FALSE(engine.DispatchKey(qwerl::BTN_ADVANCE).beeped); }},
+        {"past the tape length", [&] { for (int i = 0; i < 20; ++i) Type(engine, "1+"); }},
+        {"mark of a full tape's last row", [&] { Type(engine, "-"); }},
+        {"long paste", [&] { Type(engine, std::string(500, '1') + "+2="); }},
+        {"trimmed", [&] { engine.tape().SetTapeLength(40); Type(engine, "5+"); }},
         {"new tape", [&] { engine.newTape(); }},
-        {"after a new tape", [&] { engine.paste("7+8=", 0, 0); }},
+        {"after a new tape", [&] { Type(engine, "7+8="); }},
     };
     for (const Step& step : steps) {
         step.act();
@@ -68,11 +75,11 @@ TEST(TapeModel, ReportsSmallChangesAsRowsAndLargeOnesAsAReset)
     QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
     QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
 
-    engine.paste("12+", 0, 0);
+    Type(engine, "12+");
     EXPECT_FALSE(model.sync());
     ASSERT_EQ(inserted.size(), 1);
     EXPECT_EQ(inserted[0][1].toInt(), 6);
-    engine.paste("*", 0, 0);
+    Type(engine, "*");
     EXPECT_FALSE(model.sync());
     ASSERT_EQ(changed.size(), 1);
     EXPECT_EQ(changed[0][0].toModelIndex(), model.index(6, 1));
@@ -80,7 +87,7 @@ TEST(TapeModel, ReportsSmallChangesAsRowsAndLargeOnesAsAReset)
     std::string many;
     for (int i = 0; i < 200; ++i)
         many += "1+";
-    engine.paste(many, 0, 0);
+    Type(engine, many);
     EXPECT_TRUE(model.sync());
     EXPECT_EQ(reset.size(), 1);
     EXPECT_EQ(model.rowCount(), engine.tape().rowCount());

@@ -1,0 +1,168 @@
+// The tape window's keyboard: the key preview that sees every key of the window before the
+// focused control does, its two steps, the menu shortcuts, and the pressed look of a keypad button.
+#include "tape/formcalc.h"
+
+#include "tape/tapekeys.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QChildEvent>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
+
+namespace qwerl {
+
+void FormCalc::watchKeys(QWidget* widget)
+{
+    widget->installEventFilter(this);
+    const QList<QWidget*> inside = widget->findChildren<QWidget*>();
+    for (QWidget* child : inside)
+        child->installEventFilter(this);
+}
+
+bool FormCalc::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    // The key preview watches every widget of the window, also those made later (the menu bar
+    // and its menus, the dialogs), and nothing outside it.
+    if (type == QEvent::ChildAdded) {
+        QObject* child = static_cast<QChildEvent*>(event)->child();
+        if (child->isWidgetType())
+            watchKeys(static_cast<QWidget*>(child));
+        return QMainWindow::eventFilter(watched, event);
+    }
+    if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride)
+        return QMainWindow::eventFilter(watched, event);
+    if (!watched->isWidgetType())
+        return false;
+    auto* widget = static_cast<QWidget*>(watched);
+    if (widget->window() != this)
+        return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (type == QEvent::ShortcutOverride) {
+        // The override comes before every key press. A key preview sees the key before anyone
+        // else watching the control: installed again, the preview is the control's first filter.
+        widget->installEventFilter(this);
+        // Our menu shortcuts win over any control's own use of the key (the grid's Ctrl+C).
+        if (!menuShortcutFor(*key))
+            return false;
+        key->ignore();
+        return true;
+    }
+    // A key event travels from the focused control up to the window; the preview takes it once,
+    // where it starts.
+    QWidget* start = focusWidget() ? focusWidget() : this;
+    if (widget != start)
+        return false;
+    // Only its own key is worth asking the keyboard about at once; the poll and the activation
+    // catch Num Lock toggled anywhere else.
+    if (key->key() == Qt::Key_NumLock)
+        refreshNumLock();
+    if (type == QEvent::KeyRelease)
+        return false;
+    return previewKey(widget, key);
+}
+
+QAction* FormCalc::menuShortcutFor(const QKeyEvent& key) const
+{
+    const QKeySequence pressed(QKeyCombination(key.modifiers() & ~Qt::KeypadModifier,
+                                               static_cast<Qt::Key>(key.key())));
+    for (QAction* action : {m_fileItems[FILE_NEW], m_editItems[EDIT_COPY], m_editItems[EDIT_PASTE],
+                            m_editItems[EDIT_COPY_RESULT]}) {
+        if (action->shortcut() == pressed)
+            return action;
+    }
+    return nullptr;
+}
+
+bool FormCalc::previewKey(QWidget* receiver, QKeyEvent* key)
+{
+    // The menu bar keeps the keys while the user walks it from the keyboard. Left that way, it
+    // can still hold the focus (a dialog opened from it gives the focus back to it): the keys are
+    // the calculator's again.
+    if (auto* bar = qobject_cast<QMenuBar*>(receiver); bar && bar->activeAction())
+        return false;
+    if (QAction* command = menuShortcutFor(*key)) {
+        command->trigger();
+        return true;
+    }
+
+    // Enter and Space never reach the focused control (Space would click a focused button).
+    const TapeKeys keys = TapeKeys::Of(*key);
+    const bool swallow = Form_KeyDown(keys);
+    if (keys.character >= 0)
+        Form_KeyPress(keys.character);
+
+    if (receiver == m_gridTape) {
+        const QModelIndex current = m_gridTape->currentIndex();
+        if (current.isValid() && current.column() != 0)
+            m_gridTape->selectionModel()->setCurrentIndex(current.siblingAtColumn(0),
+                                                          QItemSelectionModel::NoUpdate);
+        // The Right arrow would move along a row, and a typed character would start the view's
+        // item search, which jumps to the oldest row beginning with it: paper has neither.
+        const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+        if (key->key() == Qt::Key_Right || (keys.character >= 0 && !tab))
+            return true;
+    }
+    // Other keys go on to the focused control as well, as with any key preview.
+    return swallow;
+}
+
+bool FormCalc::Form_KeyDown(const TapeKeys& key)
+{
+    releasePressedButton();
+    if (key.keyDownButton >= 0)
+        actOn(m_engine.TypeKey(key.keyDownButton));
+    return key.swallowed;
+}
+
+void FormCalc::Form_KeyPress(int keyAscii)
+{
+    releasePressedButton();
+    const int button = KeyForCharacter(keyAscii);
+    if (button >= 0)
+        actOn(m_engine.TypeKey(button));
+}
+
+void FormCalc::Timer1_Timer()
+{
+    releasePressedButton();
+    m_timer1->stop();
+}
+
+void FormCalc::TCButton_Click(int index)
+{
+    actOn(m_engine.DispatchKey(index));
+}
+
+void FormCalc::actOn(TapeOutcome outcome)
+{
+    if (outcome.beeped)
+        QApplication::beep();
+    if (outcome.pressedButton >= 0)
+        showPressedButton(outcome.pressedButton);
+    refresh();
+}
+
+void FormCalc::showPressedButton(int index)
+{
+    releasePressedButton();
+    m_pressedButton = index;
+    QPushButton* button = m_tcButton[index];
+    button->setDown(true);
+    button->setFocus(Qt::OtherFocusReason);
+    m_timer1->start(PressedLookMs);
+}
+
+void FormCalc::releasePressedButton()
+{
+    if (m_pressedButton >= 0)
+        m_tcButton[m_pressedButton]->setDown(false);
+    m_pressedButton = -1;
+}
+
+} // namespace qwerl
