@@ -3,6 +3,8 @@
 #include <QWidget>
 #include <QWindow>
 
+namespace qwerl {
+
 bool FrameKnown(const QWidget* window) { return window->frameGeometry() != window->geometry(); }
 
 void MoveFrame(QWidget* window, QPoint corner)
@@ -15,3 +17,5 @@ void MoveFrame(QWidget* window, QPoint corner)
     else
         window->move(corner);
 }
+
+} // namespace qwerl
