@@ -2,6 +2,9 @@
 
 // Positions and sizes of the layouts are in twips (1/1440 inch). At the standard 96 dpi there are
 // 15 twips to a pixel; Qt scales device-independent pixels on high-dpi screens by itself.
+#include <algorithm>
+#include <limits>
+
 namespace qwerl {
 
 inline constexpr int TwipsPerPixel = 15;
@@ -15,6 +18,13 @@ constexpr int TwipsToPixels(int twips)
                                    : -((-t + TwipsPerPixel / 2) / TwipsPerPixel));
 }
 
-constexpr int PixelsToTwips(int pixels) { return pixels * TwipsPerPixel; }
+// A window placed from an extreme stored position can be millions of pixels off the screen; its
+// place in twips saturates at what an int holds instead of wrapping round.
+constexpr int PixelsToTwips(int pixels)
+{
+    const long long t = static_cast<long long>(pixels) * TwipsPerPixel;
+    return static_cast<int>(std::clamp<long long>(t, std::numeric_limits<int>::min(),
+                                                  std::numeric_limits<int>::max()));
+}
 
 } // namespace qwerl

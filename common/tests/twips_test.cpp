@@ -19,4 +19,19 @@ TEST(TwipsToPixels, RoundsHalvesAwayFromZeroOverTheWholeRange)
         EXPECT_EQ(qwerl::TwipsToPixels(c.twips), c.pixels) << c.twips;
 }
 
+TEST(PixelsToTwips, SaturatesAtTheEndsOfTheIntRange)
+{
+    // A stored position of INT_MIN twips becomes -143165577 pixels; back in twips that is below
+    // INT_MIN, and must come back as INT_MIN rather than wrap to a large positive number.
+    struct Case {
+        int pixels;
+        int twips;
+    } const cases[] = {
+        {0, 0}, {1, 15}, {-1, -15}, {143165576, 2147483640}, {-143165576, -2147483640},
+        {143165577, INT_MAX}, {-143165577, INT_MIN}, {INT_MAX, INT_MAX}, {INT_MIN, INT_MIN},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(qwerl::PixelsToTwips(c.pixels), c.twips) << c.pixels;
+}
+
 } // namespace
