@@ -4,9 +4,9 @@
 #include "app/terminationwatcher.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/endprogram.h"
+#include "common/ui/framegeometry.h"
 #include "dragcalc/calculator.h"
 #include "launcher/about.h"
-#include "launcher/moveframe.h"
 #include "launcher/qwerl1.h"
 #include "rpn/calcrpn.h"
 #include "tape/formcalc.h"
@@ -136,13 +136,9 @@ void Application::openDrag()
         connect(m_calculator, &Calculator::aboutRequested, this, [this] { showAboutModally(m_calculator); });
     }
     BringForward(m_calculator);
-    // Half its width to the left of the launcher, even where that is off the screen. Until the
-    // calculator's own frame is known, the launcher's frame stands in for it.
-    const QWidget& launcher = *m_launcher;
-    const int width = FrameKnown(m_calculator)
-                          ? m_calculator->frameGeometry().width()
-                          : m_calculator->width() + launcher.frameGeometry().width() - launcher.width();
-    MoveFrame(m_calculator, QPoint(launcher.pos().x() - width / 2, launcher.pos().y()));
+    // Half its width to the left of the launcher, even where that is off the screen.
+    const int width = OuterFrameSize(m_calculator).width();
+    MoveFrame(m_calculator, QPoint(m_launcher->pos().x() - width / 2, m_launcher->pos().y()));
 }
 
 } // namespace qwerl

@@ -1,7 +1,7 @@
 #include "launcher/about.h"
 
+#include "common/ui/controlrow.h"
 #include "common/ui/geometry.h"
-#include "common/ui/legacyfont.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -9,6 +9,19 @@
 #include <QPushButton>
 
 namespace qwerl {
+
+namespace {
+
+// The box's layout, in creation order.
+struct AboutLayout {
+    ControlRow label1, command1;
+};
+constexpr AboutLayout Layout{
+    {"Label1", "", {60, 60, 4695, 555}, FaceFont("MS Sans Serif", 18, true)},
+    {"Command1", "Ok - fine!", {1260, 2400, 1815, 495}},
+};
+
+} // namespace
 
 About::About(QWidget* parent)
     : QDialog(parent,
@@ -25,19 +38,14 @@ About::About(QWidget* parent)
     setAutoFillBackground(true);
 
     // The heading has no text of its own in the layout; the program's name gives the box a purpose.
-    m_label1 = new QLabel(QGuiApplication::applicationDisplayName(), this);
-    m_label1->setObjectName(QStringLiteral("Label1"));
-    m_label1->setGeometry(TwipsRect(60, 60, 4695, 555));
+    m_label1 = MakeLabel(this, Layout.label1);
+    m_label1->setText(QGuiApplication::applicationDisplayName());
     m_label1->setAlignment(Qt::AlignCenter);
-    m_label1->setFont(LegacyFont(QStringLiteral("MS Sans Serif"), 18, true));
     QPalette blue = m_label1->palette();
     blue.setColor(QPalette::WindowText, QColor(0, 0, 255));
     m_label1->setPalette(blue);
 
-    m_command1 = new QPushButton(QStringLiteral("Ok - fine!"), this);
-    m_command1->setObjectName(QStringLiteral("Command1"));
-    m_command1->setGeometry(TwipsRect(1260, 2400, 1815, 495));
-    m_command1->setAccessibleName(m_command1->text());
+    m_command1 = MakeButton(this, Layout.command1);
     m_command1->setDefault(true);
     m_command1->setFocus();
     // accept() ends a modal run and, with WA_DeleteOnClose, unloads the box either way.

@@ -1,6 +1,6 @@
 #include "launcher/centerform.h"
 
-#include "launcher/moveframe.h"
+#include "common/ui/framegeometry.h"
 #include "common/twips.h"
 
 #include <QScreen>

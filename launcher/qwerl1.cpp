@@ -1,9 +1,9 @@
 #include "launcher/qwerl1.h"
 
 #include "launcher/centerform.h"
+#include "common/ui/controlrow.h"
+#include "common/ui/framegeometry.h"
 #include "common/ui/geometry.h"
-#include "common/ui/legacyfont.h"
-#include "launcher/moveframe.h"
 #include "common/ui/valuedrag.h"
 
 #include <QAccessibleWidget>
@@ -20,6 +20,8 @@
 #include <QStylePainter>
 #include <QWindow>
 #include <qdrawutil.h>
+
+#include <string_view>
 
 namespace qwerl {
 
@@ -74,19 +76,35 @@ protected:
     }
 };
 
-QPushButton* MakeButton(const QString& name, const QString& caption, const QRect& geometry, QWidget* parent)
+// The launcher's layout, in creation order; every control lies inside the frame Demo. The buttons
+// keep the dialog font: the frame's large bold one would otherwise reach them.
+struct LauncherLayout {
+    ControlRow demo, command4, command3, command2, picture1, command1, text1, label1;
+};
+constexpr LauncherLayout Layout{
+    {"Demo", " Demo   ", {0, 0, 6675, 3375}, FaceFont("MS Sans Serif", 13.5, true), "Demo"},
+    {"Command4", "Tape", {2220, 2700, 915, 375}, DialogFont},
+    {"Command3", "Drag n Drop", {3720, 2700, 1275, 375}, DialogFont},
+    {"Command2", "Rpn", {1080, 2700, 915, 375}, DialogFont},
+    {"Picture1", "", {240, 2520, 555, 615}, WindowFont, "Drag icon"},
+    {"Command1", "Done", {5340, 2700, 1215, 435}, DialogFont},
+    {"Text1", "Try an option.", {2820, 360, 3795, 1995}, FaceFont("MS Sans Serif", 9.75, true), "Explanation"},
+    {"Label1", "Read the text box captions", {300, 480, 2355, 1095}, FaceFont("MS Sans Serif", 13.5, true)},
+};
+
+// Outside a dialog Qt's buttons answer only Space; Return and Enter press the focused one too.
+constexpr ButtonOptions LauncherButton{.autoDefault = true};
+
+QString Text(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+// The row's name, place, font and spoken name, for a control that is neither button nor label.
+void PlaceControl(QWidget* control, const ControlRow& row)
 {
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    button->setGeometry(geometry);
-    // The frame's large bold font would otherwise reach the buttons: every property is set here.
-    QFont dialogFont = QApplication::font("QPushButton");
-    dialogFont.setResolveMask(QFont::AllPropertiesResolved);
-    button->setFont(dialogFont);
-    button->setAccessibleName(caption);
-    // Outside a dialog Qt's buttons answer only Space; Return and Enter press the focused one too.
-    button->setAutoDefault(true);
-    return button;
+    control->setObjectName(Text(row.name));
+    control->setGeometry(row.place.rect());
+    ApplyFont(control, row.font);
+    if (!row.spoken.empty())
+        control->setAccessibleName(Text(row.spoken));
 }
 
 } // namespace
@@ -125,39 +143,26 @@ void Qwerl1::setVisible(bool visible)
 
 void Qwerl1::createControls()
 {
-    m_demo = new EtchedFrame(QStringLiteral(" Demo   "), this);
-    m_demo->setObjectName(QStringLiteral("Demo"));
-    m_demo->setGeometry(TwipsRect(0, 0, 6675, 3375));
-    m_demo->setFont(LegacyFont(QStringLiteral("MS Sans Serif"), 13.5, true));
-    m_demo->setAccessibleName(QStringLiteral("Demo"));
+    m_demo = new EtchedFrame(Text(Layout.demo.caption), this);
+    PlaceControl(m_demo, Layout.demo);
     QPalette grey = m_demo->palette();
     grey.setColor(QPalette::Window, QColor(192, 192, 192));
     grey.setColor(QPalette::WindowText, Qt::black);
     m_demo->setPalette(grey);
     m_demo->setAutoFillBackground(true);
 
-    m_command4 = MakeButton(QStringLiteral("Command4"), QStringLiteral("Tape"),
-                            TwipsRect(2220, 2700, 915, 375), m_demo);
-    m_command3 = MakeButton(QStringLiteral("Command3"), QStringLiteral("Drag n Drop"),
-                            TwipsRect(3720, 2700, 1275, 375), m_demo);
-    m_command2 = MakeButton(QStringLiteral("Command2"), QStringLiteral("Rpn"),
-                            TwipsRect(1080, 2700, 915, 375), m_demo);
+    m_command4 = MakeButton(m_demo, Layout.command4, LauncherButton);
+    m_command3 = MakeButton(m_demo, Layout.command3, LauncherButton);
+    m_command2 = MakeButton(m_demo, Layout.command2, LauncherButton);
 
-    m_picture1 = new QLabel(m_demo);
-    m_picture1->setObjectName(QStringLiteral("Picture1"));
-    m_picture1->setGeometry(TwipsRect(240, 2520, 555, 615));
+    m_picture1 = MakeLabel(m_demo, Layout.picture1);
     m_picture1->setPixmap(PaperSheetIcon());
-    m_picture1->setAccessibleName(QStringLiteral("Drag icon"));
     m_picture1->hide();
 
-    m_command1 = MakeButton(QStringLiteral("Command1"), QStringLiteral("Done"),
-                            TwipsRect(5340, 2700, 1215, 435), m_demo);
+    m_command1 = MakeButton(m_demo, Layout.command1, LauncherButton);
 
-    m_text1 = new QPlainTextEdit(QStringLiteral("Try an option."), m_demo);
-    m_text1->setObjectName(QStringLiteral("Text1"));
-    m_text1->setGeometry(TwipsRect(2820, 360, 3795, 1995));
-    m_text1->setFont(LegacyFont(QStringLiteral("MS Sans Serif"), 9.75, true));
-    m_text1->setAccessibleName(QStringLiteral("Explanation"));
+    m_text1 = new QPlainTextEdit(Text(Layout.text1.caption), m_demo);
+    PlaceControl(m_text1, Layout.text1);
     m_text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_text1->setTabChangesFocus(true);
     QPalette white = m_text1->palette();
@@ -165,10 +170,7 @@ void Qwerl1::createControls()
     white.setColor(QPalette::Text, Qt::black);
     m_text1->setPalette(white);
 
-    m_label1 = new QLabel(QStringLiteral("Read the text box captions"), m_demo);
-    m_label1->setObjectName(QStringLiteral("Label1"));
-    m_label1->setGeometry(TwipsRect(300, 480, 2355, 1095));
-    m_label1->setFont(LegacyFont(QStringLiteral("MS Sans Serif"), 13.5, true));
+    m_label1 = MakeLabel(m_demo, Layout.label1);
     m_label1->setFrameStyle(QFrame::Box | QFrame::Plain);
     m_label1->setLineWidth(1);
     m_label1->setAlignment(Qt::AlignCenter);
