@@ -37,7 +37,7 @@ std::unique_ptr<QWidget> Alone(Dialogs&)
 const std::vector<CatalogWindow>& WindowCatalog()
 {
     static const std::vector<CatalogWindow> windows = {
-        {QStringLiteral("qwerl1"), WithDialogs<Qwerl1>},
+        {QStringLiteral("qwerl1"), Alone<Qwerl1>},
         {QStringLiteral("about"), Alone<About>},
         {QStringLiteral("FormCalc"), TapeWindow},
         {QStringLiteral("FormOptions"), Alone<FormOptions>},

@@ -4,11 +4,14 @@
 #   bench/run.sh              everything, the other calculators included (installed here first)
 #   bench/run.sh --no-others  without the other calculators
 # ROUNDS=n sets the number of start-up rounds (default 15; one more warm-up round is not counted).
+# BASE_QWERL=/path/to/qwerl adds another build of the program to the start-up rounds, interleaved
+# with this one, and prints the median of the per-round differences (this build less that one).
 # The results also go to build-bench/bench-results.txt.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=$top/build-bench
 rounds=${ROUNDS:-15}
+base_qwerl=${BASE_QWERL:-}
 others=1
 for arg in "$@"; do
     case "$arg" in
@@ -125,6 +128,11 @@ declare -A programs=(
     [qwerl]="Qwerl Demo|$qwerl"
 )
 order=(floor-empty floor-button qwerl)
+if [ -n "$base_qwerl" ]; then
+    [ -x "$base_qwerl" ] || { echo "BASE_QWERL: $base_qwerl is not an executable" >&2; exit 2; }
+    programs[base]="Qwerl Demo|$base_qwerl"
+    order+=(base)
+fi
 current=(speedcrunch kcalc galculator gnome-calculator qalculate-gtk)
 if [ "$others" = 1 ]; then
     echo
@@ -152,7 +160,10 @@ for round in $(seq 0 "$rounds"); do
         IFS='|' read -r title command <<<"${programs[$name]}"
         # shellcheck disable=SC2046,SC2086
         if line=$(env $(home_of "$name") "$timer" "$title" 300 15000 $command 2>/dev/null); then
-            [ "$round" -gt 0 ] && echo "$line" >>"$work/$name.times"
+            if [ "$round" -gt 0 ]; then
+                echo "$line" >>"$work/$name.times"
+                echo "$round $line" >>"$work/$name.rounds"
+            fi
         fi
         sleep 0.2
     done
@@ -169,6 +180,15 @@ for name in "${order[@]}"; do
     printf '%-18s %12s %12s %10s\n' "$name" "$mapped" "$painted" "$(mib "$rss")"
     declare "mapped_${name//-/_}=$mapped" "painted_${name//-/_}=$painted" "rss_${name//-/_}=$rss"
 done
+if [ -n "$base_qwerl" ]; then
+    # Rounds where both started, joined by round number: round, then mapped, painted, memory of each.
+    join <(sort -k1,1 "$work/qwerl.rounds" 2>/dev/null) <(sort -k1,1 "$work/base.rounds" 2>/dev/null) >"$work/paired" || true
+    pairs=$(wc -l <"$work/paired")
+    d_mapped=$(awk '{print $2 - $5}' "$work/paired" | median)
+    d_painted=$(awk '{print $3 - $6}' "$work/paired" | median)
+    echo "qwerl less base ($base_qwerl), median of $pairs paired rounds: mapped $d_mapped ms" \
+         "($(verdict "$d_mapped" 1 '<=')), painted $d_painted ms ($(verdict "$d_painted" 1 '<=')), target at most +1 ms"
+fi
 r_mapped=$(ratio "${mapped_qwerl:-0}" "${mapped_floor_button:-0}")
 r_painted=$(ratio "${painted_qwerl:-0}" "${painted_floor_button:-0}")
 echo "qwerl / labelled-button floor: mapped $r_mapped ($(verdict "$r_mapped" 1.3 '<=')," \
@@ -185,6 +205,7 @@ if [ "$others" = 1 ]; then
         fi
     done
     for name in "${order[@]:3}"; do
+        [ "$name" = base ] && continue
         var="painted_${name//-/_}"
         rvar="rss_${name//-/_}"
         [ -n "${!var:-}" ] || continue

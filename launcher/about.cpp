@@ -1,12 +1,27 @@
 #include "launcher/about.h"
 
+#include "common/ui/controlrow.h"
 #include "common/ui/geometry.h"
-#include "common/ui/legacyfont.h"
 
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPalette>
 #include <QPushButton>
+
+namespace qwerl {
+
+namespace {
+
+// The box's layout, in creation order.
+struct AboutLayout {
+    ControlRow label1, command1;
+};
+constexpr AboutLayout Layout{
+    {"Label1", "", {60, 60, 4695, 555}, FaceFont("MS Sans Serif", 18, true)},
+    {"Command1", "Ok - fine!", {1260, 2400, 1815, 495}},
+};
+
+} // namespace
 
 About::About(QWidget* parent)
     : QDialog(parent,
@@ -15,7 +30,7 @@ About::About(QWidget* parent)
     setObjectName(QStringLiteral("about"));
     setWindowTitle(QStringLiteral("About"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setFixedSize(qwerl::TwipsSize(4875, 2955));
+    setFixedSize(TwipsSize(4875, 2955));
 
     QPalette grey = palette();
     grey.setColor(QPalette::Window, QColor(192, 192, 192));
@@ -23,24 +38,21 @@ About::About(QWidget* parent)
     setAutoFillBackground(true);
 
     // The heading has no text of its own in the layout; the program's name gives the box a purpose.
-    m_label1 = new QLabel(QGuiApplication::applicationDisplayName(), this);
-    m_label1->setObjectName(QStringLiteral("Label1"));
-    m_label1->setGeometry(qwerl::TwipsRect(60, 60, 4695, 555));
+    m_label1 = MakeLabel(this, Layout.label1);
+    m_label1->setText(QGuiApplication::applicationDisplayName());
     m_label1->setAlignment(Qt::AlignCenter);
-    m_label1->setFont(qwerl::LegacyFont(QStringLiteral("MS Sans Serif"), 18, true));
     QPalette blue = m_label1->palette();
     blue.setColor(QPalette::WindowText, QColor(0, 0, 255));
     m_label1->setPalette(blue);
 
-    m_command1 = new QPushButton(QStringLiteral("Ok - fine!"), this);
-    m_command1->setObjectName(QStringLiteral("Command1"));
-    m_command1->setGeometry(qwerl::TwipsRect(1260, 2400, 1815, 495));
-    m_command1->setAccessibleName(m_command1->text());
+    m_command1 = MakeButton(this, Layout.command1);
     m_command1->setDefault(true);
     m_command1->setFocus();
     // accept() ends a modal run and, with WA_DeleteOnClose, unloads the box either way.
     connect(m_command1, &QPushButton::clicked, this, &QDialog::accept);
 
     // Each load puts the box at the same place; move() places the frame's corner.
-    move(qwerl::TwipsPoint(200, 200));
+    move(TwipsPoint(200, 200));
 }
+
+} // namespace qwerl

@@ -1,12 +1,14 @@
 #pragma once
 
-// The about box. The launcher shows it at start-up (not modal) and the drag-and-drop calculator
-// shows it modally from its menu. Every instance places itself at 200, 200 twips when it is made
-// and deletes itself when "Ok - fine!" closes it.
+// The about box. The program shows it at start-up (not modal), and modally when the drag-and-drop
+// calculator's menu asks for it. Every instance places itself at 200, 200 twips when it is made and
+// deletes itself when "Ok - fine!" closes it.
 #include <QDialog>
 
 class QLabel;
 class QPushButton;
+
+namespace qwerl {
 
 class About final : public QDialog {
     Q_OBJECT
@@ -17,3 +19,5 @@ private:
     QLabel* m_label1;
     QPushButton* m_command1;
 };
+
+} // namespace qwerl

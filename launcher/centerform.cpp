@@ -1,10 +1,12 @@
 #include "launcher/centerform.h"
 
-#include "launcher/moveframe.h"
+#include "common/ui/framegeometry.h"
 #include "common/twips.h"
 
 #include <QScreen>
 #include <QWidget>
+
+namespace qwerl {
 
 namespace {
 
@@ -12,8 +14,8 @@ namespace {
 // twips do when they become pixels.
 int CentredOffset(int screenPixels, int windowPixels)
 {
-    const double twips = qwerl::PixelsToTwips(screenPixels) / 2.0 - qwerl::PixelsToTwips(windowPixels) / 2.0;
-    return qRound(twips / qwerl::TwipsPerPixel);
+    const double twips = PixelsToTwips(screenPixels) / 2.0 - PixelsToTwips(windowPixels) / 2.0;
+    return qRound(twips / TwipsPerPixel);
 }
 
 } // namespace
@@ -26,3 +28,5 @@ void CenterForm(QWidget* window)
     MoveFrame(window, QPoint(window->pos().x(), top));
     MoveFrame(window, QPoint(screen.left() + CentredOffset(screen.width(), frame.width()), top));
 }
+
+} // namespace qwerl

@@ -2,6 +2,10 @@
 
 class QWidget;
 
+namespace qwerl {
+
 // Centres a top-level window on its screen: Top first, then Left, from the screen's and the
 // window's outer (frame) sizes.
 void CenterForm(QWidget* window);
+
+} // namespace qwerl

@@ -1,16 +1,9 @@
 #include "launcher/qwerl1.h"
 
-#include "launcher/about.h"
-#include "rpn/calcrpn.h"
-#include "dragcalc/calculator.h"
 #include "launcher/centerform.h"
-#include "common/ui/dialogs.h"
-#include "common/ui/endprogram.h"
-#include "launcher/fontpreparation.h"
-#include "tape/formcalc.h"
+#include "common/ui/controlrow.h"
+#include "common/ui/framegeometry.h"
 #include "common/ui/geometry.h"
-#include "common/ui/legacyfont.h"
-#include "launcher/moveframe.h"
 #include "common/ui/valuedrag.h"
 
 #include <QAccessibleWidget>
@@ -28,39 +21,22 @@
 #include <QWindow>
 #include <qdrawutil.h>
 
+#include <string_view>
+
+namespace qwerl {
+
 namespace {
 
-// Posted to the launcher to show the start-up about box.
-constexpr QEvent::Type AboutBehindEvent = QEvent::User;
+// Posted to the launcher once its first expose has been painted.
+constexpr QEvent::Type FirstPaintedEvent = QEvent::User;
 
 // A plain widget window reaches a screen reader as a nameless pane; the launcher is a window, and
 // is announced as one by its title.
 QAccessibleInterface* LauncherAccessible(const QString& className, QObject* object)
 {
-    if (className == QLatin1String("Qwerl1") && object != nullptr && object->isWidgetType())
+    if (className == QLatin1String("qwerl::Qwerl1") && object != nullptr && object->isWidgetType())
         return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
     return nullptr;
-}
-
-// The calculator held in `window`, loaded first if it is not (its constructor is its load).
-// Closing it unloads it, so the next show loads it afresh from its load values.
-template <class Window, class... Seams>
-Window* Loaded(QPointer<Window>& window, Seams&... seams)
-{
-    if (!window) {
-        window = new Window(seams...);
-        window->setAttribute(Qt::WA_DeleteOnClose);
-    }
-    return window;
-}
-
-// Shows a calculator window not modal and brings it forward, from the task bar too.
-void BringForward(QWidget* window)
-{
-    window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
-    window->show();
-    window->raise();
-    window->activateWindow();
 }
 
 // The drag icon: a sheet of paper with a folded corner and lines of writing.
@@ -100,28 +76,43 @@ protected:
     }
 };
 
-QPushButton* MakeButton(const QString& name, const QString& caption, const QRect& geometry, QWidget* parent)
+// The launcher's layout, in creation order; every control lies inside the frame Demo. The buttons
+// keep the dialog font: the frame's large bold one would otherwise reach them.
+struct LauncherLayout {
+    ControlRow demo, command4, command3, command2, picture1, command1, text1, label1;
+};
+constexpr LauncherLayout Layout{
+    {"Demo", " Demo   ", {0, 0, 6675, 3375}, FaceFont("MS Sans Serif", 13.5, true), "Demo"},
+    {"Command4", "Tape", {2220, 2700, 915, 375}, DialogFont},
+    {"Command3", "Drag n Drop", {3720, 2700, 1275, 375}, DialogFont},
+    {"Command2", "Rpn", {1080, 2700, 915, 375}, DialogFont},
+    {"Picture1", "", {240, 2520, 555, 615}, WindowFont, "Drag icon"},
+    {"Command1", "Done", {5340, 2700, 1215, 435}, DialogFont},
+    {"Text1", "Try an option.", {2820, 360, 3795, 1995}, FaceFont("MS Sans Serif", 9.75, true), "Explanation"},
+    {"Label1", "Read the text box captions", {300, 480, 2355, 1095}, FaceFont("MS Sans Serif", 13.5, true)},
+};
+
+// Outside a dialog Qt's buttons answer only Space; Return and Enter press the focused one too.
+constexpr ButtonOptions LauncherButton{.autoDefault = true};
+
+QString Text(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+// The row's name, place, font and spoken name, for a control that is neither button nor label.
+void PlaceControl(QWidget* control, const ControlRow& row)
 {
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(name);
-    button->setGeometry(geometry);
-    // The frame's large bold font would otherwise reach the buttons: every property is set here.
-    QFont dialogFont = QApplication::font("QPushButton");
-    dialogFont.setResolveMask(QFont::AllPropertiesResolved);
-    button->setFont(dialogFont);
-    button->setAccessibleName(caption);
-    // Outside a dialog Qt's buttons answer only Space; Return and Enter press the focused one too.
-    button->setAutoDefault(true);
-    return button;
+    control->setObjectName(Text(row.name));
+    control->setGeometry(row.place.rect());
+    ApplyFont(control, row.font);
+    if (!row.spoken.empty())
+        control->setAccessibleName(Text(row.spoken));
 }
 
 } // namespace
 
-Qwerl1::Qwerl1(qwerl::Dialogs& dialogs, QWidget* parent)
+Qwerl1::Qwerl1(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                           | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint
-                          | Qt::MSWindowsFixedSizeDialogHint),
-      m_dialogs(dialogs)
+                          | Qt::MSWindowsFixedSizeDialogHint)
 {
     setObjectName(QStringLiteral("qwerl1"));
     // Once per program: the factory serves every launcher made afterwards.
@@ -132,19 +123,10 @@ Qwerl1::Qwerl1(qwerl::Dialogs& dialogs, QWidget* parent)
     Q_UNUSED(accessibleAsWindow)
     setWindowTitle(QStringLiteral("Qwerl Demo"));
     // Tall enough for the whole frame, which reaches below the window's design height.
-    setFixedSize(qwerl::TwipsSize(6675, 3375));
+    setFixedSize(TwipsSize(6675, 3375));
 
-    // Load: the launcher centred. The about box comes after the launcher's first paint, behind it.
+    // Load: the launcher centred.
     CenterForm(this);
-}
-
-Qwerl1::~Qwerl1()
-{
-    // Deleting sends no close event: windows still open when the program ends are not closed.
-    delete m_about;
-    delete m_formCalc;
-    delete m_calcrpn;
-    delete m_calculator;
 }
 
 void Qwerl1::setVisible(bool visible)
@@ -153,62 +135,34 @@ void Qwerl1::setVisible(bool visible)
     if (!visible || m_demo != nullptr)
         return;
     // The controls are made once the window is on the screen: the first text they lay out needs
-    // the font database, which another thread fills while the window is made and mapped
-    // (FontPreparation). The about box follows once the launcher has been exposed and painted.
-    FontPreparation::wait();
+    // the font database, which the program may be filling on another thread meanwhile.
+    emit aboutToCreateControls();
     createControls();
     windowHandle()->installEventFilter(this);
 }
 
-void Qwerl1::showAboutBehind()
-{
-    if (!m_aboutPending)
-        return;
-    m_aboutPending = false;
-    m_about = new About;
-    m_about->setAttribute(Qt::WA_ShowWithoutActivating);
-    m_about->show();
-    // Not every window system honours showing without activating: the launcher stays in front and
-    // active either way.
-    raise();
-    activateWindow();
-}
-
 void Qwerl1::createControls()
 {
-    m_demo = new EtchedFrame(QStringLiteral(" Demo   "), this);
-    m_demo->setObjectName(QStringLiteral("Demo"));
-    m_demo->setGeometry(qwerl::TwipsRect(0, 0, 6675, 3375));
-    m_demo->setFont(qwerl::LegacyFont(QStringLiteral("MS Sans Serif"), 13.5, true));
-    m_demo->setAccessibleName(QStringLiteral("Demo"));
+    m_demo = new EtchedFrame(Text(Layout.demo.caption), this);
+    PlaceControl(m_demo, Layout.demo);
     QPalette grey = m_demo->palette();
     grey.setColor(QPalette::Window, QColor(192, 192, 192));
     grey.setColor(QPalette::WindowText, Qt::black);
     m_demo->setPalette(grey);
     m_demo->setAutoFillBackground(true);
 
-    m_command4 = MakeButton(QStringLiteral("Command4"), QStringLiteral("Tape"),
-                            qwerl::TwipsRect(2220, 2700, 915, 375), m_demo);
-    m_command3 = MakeButton(QStringLiteral("Command3"), QStringLiteral("Drag n Drop"),
-                            qwerl::TwipsRect(3720, 2700, 1275, 375), m_demo);
-    m_command2 = MakeButton(QStringLiteral("Command2"), QStringLiteral("Rpn"),
-                            qwerl::TwipsRect(1080, 2700, 915, 375), m_demo);
+    m_command4 = MakeButton(m_demo, Layout.command4, LauncherButton);
+    m_command3 = MakeButton(m_demo, Layout.command3, LauncherButton);
+    m_command2 = MakeButton(m_demo, Layout.command2, LauncherButton);
 
-    m_picture1 = new QLabel(m_demo);
-    m_picture1->setObjectName(QStringLiteral("Picture1"));
-    m_picture1->setGeometry(qwerl::TwipsRect(240, 2520, 555, 615));
+    m_picture1 = MakeLabel(m_demo, Layout.picture1);
     m_picture1->setPixmap(PaperSheetIcon());
-    m_picture1->setAccessibleName(QStringLiteral("Drag icon"));
     m_picture1->hide();
 
-    m_command1 = MakeButton(QStringLiteral("Command1"), QStringLiteral("Done"),
-                            qwerl::TwipsRect(5340, 2700, 1215, 435), m_demo);
+    m_command1 = MakeButton(m_demo, Layout.command1, LauncherButton);
 
-    m_text1 = new QPlainTextEdit(QStringLiteral("Try an option."), m_demo);
-    m_text1->setObjectName(QStringLiteral("Text1"));
-    m_text1->setGeometry(qwerl::TwipsRect(2820, 360, 3795, 1995));
-    m_text1->setFont(qwerl::LegacyFont(QStringLiteral("MS Sans Serif"), 9.75, true));
-    m_text1->setAccessibleName(QStringLiteral("Explanation"));
+    m_text1 = new QPlainTextEdit(Text(Layout.text1.caption), m_demo);
+    PlaceControl(m_text1, Layout.text1);
     m_text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_text1->setTabChangesFocus(true);
     QPalette white = m_text1->palette();
@@ -216,10 +170,7 @@ void Qwerl1::createControls()
     white.setColor(QPalette::Text, Qt::black);
     m_text1->setPalette(white);
 
-    m_label1 = new QLabel(QStringLiteral("Read the text box captions"), m_demo);
-    m_label1->setObjectName(QStringLiteral("Label1"));
-    m_label1->setGeometry(qwerl::TwipsRect(300, 480, 2355, 1095));
-    m_label1->setFont(qwerl::LegacyFont(QStringLiteral("MS Sans Serif"), 13.5, true));
+    m_label1 = MakeLabel(m_demo, Layout.label1);
     m_label1->setFrameStyle(QFrame::Box | QFrame::Plain);
     m_label1->setLineWidth(1);
     m_label1->setAlignment(Qt::AlignCenter);
@@ -240,8 +191,8 @@ void Qwerl1::createControls()
     QWidget* viewport = m_text1->viewport();
     m_text1->setContextMenuPolicy(Qt::NoContextMenu);
     viewport->setContextMenuPolicy(Qt::NoContextMenu);
-    new qwerl::RightButtonDrag(viewport, [this] { return m_text1->toPlainText(); }, m_picture1->pixmap());
-    new qwerl::ValueDropTarget(viewport, [this](const QString& value) { Text1_DragDrop(value); });
+    new RightButtonDrag(viewport, [this] { return m_text1->toPlainText(); }, m_picture1->pixmap());
+    new ValueDropTarget(viewport, [this](const QString& value) { Text1_DragDrop(value); });
     viewport->installEventFilter(this);
 
     connect(m_command1, &QPushButton::clicked, this, &Qwerl1::Command1_Click);
@@ -261,27 +212,6 @@ void Qwerl1::showActive()
     activateWindow();
 }
 
-void Qwerl1::showAboutModally(QWidget* over)
-{
-    // The start-up box is not modal and cannot become so; it goes, and the modal one opens at the
-    // same place.
-    m_aboutPending = false;
-    if (m_about)
-        m_about->close();
-    QPointer<About> box = new About(over);
-    m_dialogs.runModal(box);
-    delete box;
-}
-
-void Qwerl1::closeCalculators()
-{
-    for (QWidget* window : {static_cast<QWidget*>(m_formCalc), static_cast<QWidget*>(m_calcrpn),
-                            static_cast<QWidget*>(m_calculator)}) {
-        if (window != nullptr)
-            window->close();
-    }
-}
-
 void Qwerl1::Text1_DragDrop(const QString& value)
 {
     QTextCursor cursor = m_text1->textCursor();
@@ -291,8 +221,8 @@ void Qwerl1::Text1_DragDrop(const QString& value)
 
 bool Qwerl1::event(QEvent* event)
 {
-    if (event->type() == AboutBehindEvent) {
-        showAboutBehind();
+    if (event->type() == FirstPaintedEvent) {
+        emit firstPainted();
         return true;
     }
     return QWidget::event(event);
@@ -301,7 +231,7 @@ bool Qwerl1::event(QEvent* event)
 void Qwerl1::closeEvent(QCloseEvent* event)
 {
     event->accept();
-    qwerl::EndProgram();
+    emit doneRequested();
 }
 
 void Qwerl1::moveEvent(QMoveEvent* event)
@@ -316,13 +246,13 @@ void Qwerl1::moveEvent(QMoveEvent* event)
 bool Qwerl1::eventFilter(QObject* watched, QEvent* event)
 {
     // The first expose paints the launcher at once, and the focus arriving with it repaints the
-    // text box through a low-priority update request. The about box is shown after both: queued
-    // once, to run after the window events that came with the expose, then queued at low
-    // priority, behind that update.
+    // text box through a low-priority update request. firstPainted comes after both: queued once,
+    // to run after the window events that came with the expose, then queued at low priority,
+    // behind that update.
     if (watched == windowHandle() && event->type() == QEvent::Expose) {
         windowHandle()->removeEventFilter(this);
         QMetaObject::invokeMethod(this, [this] {
-            QCoreApplication::postEvent(this, new QEvent(AboutBehindEvent), Qt::LowEventPriority);
+            QCoreApplication::postEvent(this, new QEvent(FirstPaintedEvent), Qt::LowEventPriority);
         }, Qt::QueuedConnection);
     }
     // A left press inside the selection would arm the text box's own drag of the selected text.
@@ -344,36 +274,26 @@ bool Qwerl1::eventFilter(QObject* watched, QEvent* event)
 
 void Qwerl1::Command1_Click()
 {
-    qwerl::EndProgram();
+    emit doneRequested();
 }
 
 void Qwerl1::Command4_Click()
 {
-    BringForward(Loaded(m_formCalc, m_dialogs, m_settings));
-    // At the very top of the screen, left edge on the launcher's.
-    MoveFrame(m_formCalc, QPoint(pos().x(), 0));
+    emit tapeRequested();
     m_text1->setPlainText(QStringLiteral("Tape and RPN Calculator are provided as a bonus addon."));
 }
 
 void Qwerl1::Command2_Click()
 {
-    BringForward(Loaded(m_calcrpn, m_dialogs));
+    emit rpnRequested();
     m_text1->setPlainText(QStringLiteral("Tape and RPN Calculator are provided as a bonus."));
-    MoveFrame(m_calcrpn, pos());
 }
 
 void Qwerl1::Command3_Click()
 {
     m_text1->setPlainText(QStringLiteral("Use you right mouse button to Drag and drop from the calculator to the text box and back,")
                           + QStringLiteral(" drag and drop from the calculators display to the list box memory and back."));
-    if (!m_calculator) {
-        Loaded(m_calculator, m_dialogs);
-        connect(m_calculator, &Calculator::aboutRequested, this, [this] { showAboutModally(m_calculator); });
-    }
-    BringForward(m_calculator);
-    // Half its width to the left of the launcher, even where that is off the screen. Until the
-    // calculator's own frame is known, the launcher's frame stands in for it.
-    const int width = FrameKnown(m_calculator) ? m_calculator->frameGeometry().width()
-                                               : m_calculator->width() + frameGeometry().width() - this->width();
-    MoveFrame(m_calculator, QPoint(pos().x() - width / 2, pos().y()));
+    emit dragRequested();
 }
+
+} // namespace qwerl

@@ -13,7 +13,7 @@
 
 namespace {
 
-QPushButton* OkButton(About* box) { return box->findChild<QPushButton*>(QStringLiteral("Command1")); }
+QPushButton* OkButton(qwerl::About* box) { return box->findChild<QPushButton*>(QStringLiteral("Command1")); }
 
 void DeleteClosedWindows() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
@@ -21,7 +21,7 @@ TEST(AboutTest, EveryNewBoxShowsItsFrameAt200Twips)
 {
     for (int load = 1; load <= 2; ++load) {
         SCOPED_TRACE(load);
-        QPointer<About> box = new About;
+        QPointer<qwerl::About> box = new qwerl::About;
         box->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(box));
         EXPECT_EQ(box->frameGeometry().topLeft(), qwerl::TwipsPoint(200, 200));
@@ -36,7 +36,7 @@ TEST(AboutTest, EveryNewBoxShowsItsFrameAt200Twips)
 
 TEST(AboutTest, IsAFixedBoxWithoutSystemMenuOrSizeBoxes)
 {
-    About box;
+    qwerl::About box;
     EXPECT_EQ(box.windowTitle(), QStringLiteral("About"));
     EXPECT_EQ(box.minimumSize(), qwerl::TwipsSize(4875, 2955));
     EXPECT_EQ(box.maximumSize(), qwerl::TwipsSize(4875, 2955));
@@ -50,7 +50,7 @@ TEST(AboutTest, IsAFixedBoxWithoutSystemMenuOrSizeBoxes)
 
 struct OkCase {
     const char* name;
-    std::function<void(About*)> press;
+    std::function<void(qwerl::About*)> press;
 };
 
 void PrintTo(const OkCase& row, std::ostream* os) { *os << row.name; }
@@ -61,7 +61,7 @@ TEST_P(AboutOkTest, ClosesAndDeletesTheBoxAndNothingElse)
 {
     QWidget other;
     other.show();
-    QPointer<About> box = new About;
+    QPointer<qwerl::About> box = new qwerl::About;
     box->show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(box));
 
@@ -75,9 +75,9 @@ TEST_P(AboutOkTest, ClosesAndDeletesTheBoxAndNothingElse)
 
 INSTANTIATE_TEST_SUITE_P(AboutOk, AboutOkTest,
     ::testing::Values(
-        OkCase{"mouse_click", [](About* box) { QTest::mouseClick(OkButton(box), Qt::LeftButton); }},
-        OkCase{"enter_key", [](About* box) { QTest::keyClick(box, Qt::Key_Return); }},
-        OkCase{"space_on_the_button", [](About* box) { QTest::keyClick(OkButton(box), Qt::Key_Space); }}),
+        OkCase{"mouse_click", [](qwerl::About* box) { QTest::mouseClick(OkButton(box), Qt::LeftButton); }},
+        OkCase{"enter_key", [](qwerl::About* box) { QTest::keyClick(box, Qt::Key_Return); }},
+        OkCase{"space_on_the_button", [](qwerl::About* box) { QTest::keyClick(OkButton(box), Qt::Key_Space); }}),
     [](const ::testing::TestParamInfo<OkCase>& row) { return std::string(row.param.name); });
 
 } // namespace

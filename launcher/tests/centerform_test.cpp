@@ -33,7 +33,7 @@ TEST_P(CenterFormTest, PutsTheFrameInTheMiddleOfTheScreen)
     window.resize(screen.size() - row.spare - frameExtra);
     ASSERT_EQ(window.frameGeometry().size(), screen.size() - row.spare);
 
-    CenterForm(&window);
+    qwerl::CenterForm(&window);
 
     EXPECT_EQ(window.frameGeometry().topLeft(), screen.topLeft() + row.expectedOffset);
 }

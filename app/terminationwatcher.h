@@ -9,6 +9,8 @@
 
 class QSocketNotifier;
 
+namespace qwerl {
+
 class TerminationWatcher final : public QObject {
     Q_OBJECT
 public:
@@ -23,3 +25,5 @@ private:
 
     QSocketNotifier* m_notifier = nullptr;
 };
+
+} // namespace qwerl

@@ -1,4 +1,4 @@
-#include "launcher/terminationwatcher.h"
+#include "app/terminationwatcher.h"
 
 #include <QSocketNotifier>
 
@@ -9,6 +9,8 @@
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+namespace qwerl {
 
 namespace {
 
@@ -67,3 +69,5 @@ void TerminationWatcher::readSignals()
     }
     emit terminationRequested();
 }
+
+} // namespace qwerl

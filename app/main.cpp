@@ -1,16 +1,15 @@
-// The suite's executable: the launcher window and, through it, the three calculators.
-#include "launcher/qwerl1.h"
-#include "launcher/terminationwatcher.h"
-
+// The suite's executable: the command line, the work started on other threads at start-up, and the
+// Application, which owns the windows.
+#include "app/application.h"
+#include "app/fontpreparation.h"
 #include "common/ui/dialogs.h"
-#include "launcher/fontpreparation.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDBusConnection>
-#include <QSessionManager>
 
 #include <cstring>
+#include <memory>
 #include <thread>
 
 namespace {
@@ -58,29 +57,16 @@ int main(int argc, char** argv)
     }
 
     QApplication app(argc, argv);
-    TerminationWatcher termination;
     QCommandLineParser parser;
     DescribeOptions(parser);
     parser.process(app);
-    FontPreparation::start();
+    qwerl::FontPreparation::start();
     std::thread sessionBus(ConnectSessionBus);
 
-    qwerl::QtDialogs dialogs;
-    Qwerl1 launcher(dialogs);
-
-    // Leaving the desktop session closes the calculators properly, so the tape window keeps its
-    // place for the next start; "Done" and the launcher's close box, in contrast, close nothing.
-    QObject::connect(
-        &app, &QGuiApplication::commitDataRequest, &launcher,
-        [&launcher](QSessionManager&) { launcher.closeCalculators(); }, Qt::DirectConnection);
-    QObject::connect(&termination, &TerminationWatcher::terminationRequested, &launcher, [&launcher] {
-        launcher.closeCalculators();
-        QCoreApplication::exit(0);
-    });
-
-    launcher.showActive();
+    qwerl::Application application(std::make_unique<qwerl::QtDialogs>());
+    application.start();
     const int exitCode = app.exec();
-    FontPreparation::wait();
+    qwerl::FontPreparation::wait();
     sessionBus.join();
     return exitCode;
 }

@@ -1,4 +1,4 @@
-#include "launcher/fontpreparation.h"
+#include "app/fontpreparation.h"
 
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -8,6 +8,8 @@
 
 #include <fontconfig/fontconfig.h>
 #include <xcb/xcb.h>
+
+namespace qwerl {
 
 namespace {
 
@@ -45,3 +47,5 @@ void FontPreparation::wait()
         xcb_flush(x11->connection());
     Preparation().join();
 }
+
+} // namespace qwerl

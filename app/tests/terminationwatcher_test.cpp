@@ -1,4 +1,4 @@
-#include "launcher/terminationwatcher.h"
+#include "app/terminationwatcher.h"
 
 #include <QTest>
 
@@ -12,9 +12,9 @@ class TerminationWatcherTest : public ::testing::TestWithParam<int> {};
 
 TEST_P(TerminationWatcherTest, ReportsTheSignalOnTheEventLoop)
 {
-    TerminationWatcher watcher;
+    qwerl::TerminationWatcher watcher;
     bool requested = false;
-    QObject::connect(&watcher, &TerminationWatcher::terminationRequested, &watcher,
+    QObject::connect(&watcher, &qwerl::TerminationWatcher::terminationRequested, &watcher,
                      [&requested] { requested = true; });
 
     ASSERT_EQ(::raise(GetParam()), 0);
@@ -25,8 +25,8 @@ TEST_P(TerminationWatcherTest, ReportsTheSignalOnTheEventLoop)
 }
 
 INSTANTIATE_TEST_SUITE_P(TerminationSignals, TerminationWatcherTest, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
-    [](const ::testing::TestParamInfo<int>& info) {
-        switch (info.param) {
+    [](const ::testing::TestParamInfo<int>& row) {
+        switch (row.param) {
         case SIGTERM: return std::string("SIGTERM");
         case SIGINT: return std::string("SIGINT");
         default: return std::string("SIGHUP");

@@ -1,0 +1,146 @@
+#include "app/application.h"
+
+#include "app/fontpreparation.h"
+#include "app/terminationwatcher.h"
+#include "common/ui/dialogs.h"
+#include "common/ui/endprogram.h"
+#include "common/ui/framegeometry.h"
+#include "dragcalc/calculator.h"
+#include "launcher/about.h"
+#include "launcher/qwerl1.h"
+#include "rpn/calcrpn.h"
+#include "tape/formcalc.h"
+#include "tape/tapesettingsstore.h"
+
+#include <QGuiApplication>
+#include <QSessionManager>
+
+namespace qwerl {
+
+namespace {
+
+// The calculator held in `window`, loaded first by `load` if it is not (its constructor is its
+// load). Closing it unloads it, so the next show loads it afresh from its load values.
+template <class Window, class Load>
+Window* Loaded(QPointer<Window>& window, Load load)
+{
+    if (!window) {
+        window = load();
+        window->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    return window;
+}
+
+// Shows a calculator window not modal and brings it forward, from the task bar too.
+void BringForward(QWidget* window)
+{
+    window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+} // namespace
+
+Application::Application(std::unique_ptr<Dialogs> dialogs, QObject* parent)
+    : QObject(parent),
+      m_dialogs(std::move(dialogs)),
+      m_settings(std::make_unique<TapeSettingsStore>(SettingsFilePath())),
+      m_termination(std::make_unique<TerminationWatcher>()),
+      m_launcher(std::make_unique<Qwerl1>())
+{
+    connect(m_launcher.get(), &Qwerl1::tapeRequested, this, &Application::openTape);
+    connect(m_launcher.get(), &Qwerl1::rpnRequested, this, &Application::openRpn);
+    connect(m_launcher.get(), &Qwerl1::dragRequested, this, &Application::openDrag);
+    connect(m_launcher.get(), &Qwerl1::doneRequested, this, &EndProgram);
+    // Another thread fills the font database while the launcher's window is made and mapped.
+    connect(m_launcher.get(), &Qwerl1::aboutToCreateControls, this, &FontPreparation::wait);
+    connect(m_launcher.get(), &Qwerl1::firstPainted, this, &Application::showAboutBehind);
+
+    // Leaving the desktop session closes the calculators properly, so the tape window keeps its
+    // place for the next start; "Done" and the launcher's close box, in contrast, close nothing.
+    connect(
+        qGuiApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) { closeCalculators(); },
+        Qt::DirectConnection);
+    connect(m_termination.get(), &TerminationWatcher::terminationRequested, this, [this] {
+        closeCalculators();
+        QCoreApplication::exit(0);
+    });
+}
+
+Application::~Application()
+{
+    // Deleting sends no close event: windows still open when the program ends are not closed.
+    delete m_about;
+    delete m_formCalc;
+    delete m_calcrpn;
+    delete m_calculator;
+}
+
+void Application::start()
+{
+    m_launcher->showActive();
+}
+
+void Application::closeCalculators()
+{
+    for (QWidget* window : {static_cast<QWidget*>(m_formCalc), static_cast<QWidget*>(m_calcrpn),
+                            static_cast<QWidget*>(m_calculator)}) {
+        if (window != nullptr)
+            window->close();
+    }
+}
+
+void Application::showAboutModally(QWidget* over)
+{
+    // The start-up box is not modal and cannot become so; it goes, and the modal one opens at the
+    // same place.
+    m_aboutPending = false;
+    if (m_about)
+        m_about->close();
+    QPointer<About> box = new About(over);
+    m_dialogs->runModal(box);
+    delete box;
+}
+
+void Application::showAboutBehind()
+{
+    if (!m_aboutPending)
+        return;
+    m_aboutPending = false;
+    m_about = new About;
+    m_about->setAttribute(Qt::WA_ShowWithoutActivating);
+    m_about->show();
+    // Not every window system honours showing without activating: the launcher stays in front and
+    // active either way.
+    m_launcher->raise();
+    m_launcher->activateWindow();
+}
+
+void Application::openTape()
+{
+    BringForward(Loaded(m_formCalc, [this] { return new FormCalc(*m_dialogs, *m_settings); }));
+    // At the very top of the screen, left edge on the launcher's.
+    MoveFrame(m_formCalc, QPoint(m_launcher->pos().x(), 0));
+}
+
+void Application::openRpn()
+{
+    BringForward(Loaded(m_calcrpn, [this] { return new Calcrpn(*m_dialogs); }));
+    // Top-left corner on the launcher's.
+    MoveFrame(m_calcrpn, m_launcher->pos());
+}
+
+void Application::openDrag()
+{
+    if (!m_calculator) {
+        Loaded(m_calculator, [this] { return new Calculator(*m_dialogs); });
+        connect(m_calculator, &Calculator::aboutRequested, this, [this] { showAboutModally(m_calculator); });
+    }
+    BringForward(m_calculator);
+    // Half its width to the left of the launcher, even where that is off the screen.
+    const int width = OuterFrameSize(m_calculator).width();
+    MoveFrame(m_calculator, QPoint(m_launcher->pos().x() - width / 2, m_launcher->pos().y()));
+}
+
+} // namespace qwerl

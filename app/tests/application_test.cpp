@@ -1,0 +1,419 @@
+// The program as the launcher drives it: the calculators it opens and where it places them, the
+// start-up about box, the modal one, and the three ways the program ends.
+#include "app/application.h"
+
+#include "common/tests/scripteddialogs.h"
+#include "common/ui/geometry.h"
+#include "dragcalc/calculator.h"
+#include "launcher/about.h"
+#include "launcher/qwerl1.h"
+#include "rpn/calcrpn.h"
+#include "tape/formcalc.h"
+#include "tape/profile.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+
+#include <csignal>
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <utility>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using qwerl::About;
+using qwerl::Qwerl1;
+
+template <class Window>
+Window* OpenWindow()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* window = qobject_cast<Window*>(widget); window != nullptr && window->isVisible())
+            return window;
+    }
+    return nullptr;
+}
+
+// Another window of the program that notices when it is closed.
+class CloseProbe final : public QWidget {
+public:
+    bool closed = false;
+
+protected:
+    void closeEvent(QCloseEvent* event) override
+    {
+        closed = true;
+        QWidget::closeEvent(event);
+    }
+};
+
+// The tape calculator's settings file as it stands, or a marker when there is none.
+std::string SettingsFileContents()
+{
+    QFile file(QString::fromStdString(qwerl::SettingsFilePath()));
+    if (!file.open(QIODevice::ReadOnly))
+        return "<no file>";
+    return file.readAll().toStdString();
+}
+
+void DeleteClosedWindows() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+class ApplicationTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        auto scripted = std::make_unique<qwerl::ScriptedDialogs>();
+        dialogs = scripted.get();
+        application = std::make_unique<qwerl::Application>(std::move(scripted));
+        launcher = &application->launcher();
+        application->start();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(launcher));
+        // The start-up about box follows the launcher's first paint.
+        ASSERT_TRUE(QTest::qWaitFor([] { return OpenWindow<About>() != nullptr; }));
+        text1 = child<QPlainTextEdit>("Text1");
+        ASSERT_NE(text1, nullptr);
+    }
+
+    template <class Widget>
+    Widget* child(const char* name)
+    {
+        return launcher->findChild<Widget*>(QString::fromLatin1(name));
+    }
+
+    // The three calculators, opened from the launcher.
+    void openEveryCalculator()
+    {
+        QTest::mouseClick(child<QPushButton>("Command4"), Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>("Command2"), Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>("Command3"), Qt::LeftButton);
+    }
+
+    qwerl::ScriptedDialogs* dialogs = nullptr;
+    std::unique_ptr<qwerl::Application> application;
+    Qwerl1* launcher = nullptr;
+    QPlainTextEdit* text1 = nullptr;
+};
+
+TEST_F(ApplicationTest, StartsCentredAndActiveWithTheAboutBoxAt200Twips)
+{
+    auto* about = OpenWindow<About>();
+    ASSERT_NE(about, nullptr);
+    EXPECT_EQ(about->frameGeometry().topLeft(), qwerl::TwipsPoint(200, 200));
+
+    const QRect screen = launcher->screen()->geometry();
+    const QRect frame = launcher->frameGeometry();
+    EXPECT_LE(std::abs(frame.center().x() - screen.center().x()), 1);
+    EXPECT_LE(std::abs(frame.center().y() - screen.center().y()), 1);
+
+    EXPECT_EQ(QApplication::activeWindow(), launcher);
+    EXPECT_EQ(launcher->windowTitle(), QStringLiteral("Qwerl Demo"));
+    EXPECT_EQ(text1->toPlainText(), QStringLiteral("Try an option."));
+    EXPECT_EQ(QApplication::focusWidget(), text1);
+}
+
+struct EndCase {
+    const char* name;
+    void (*end)(Qwerl1& launcher);
+};
+
+void PrintTo(const EndCase& row, std::ostream* os) { *os << row.name; }
+
+class EndProgramTest : public ApplicationTest, public ::testing::WithParamInterface<EndCase> {};
+
+TEST_P(EndProgramTest, HidesEveryWindowWithoutClosingAny)
+{
+    CloseProbe other;
+    other.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+    // The calculators delete themselves when closed, so a close would show as a deletion.
+    openEveryCalculator();
+    QPointer<QWidget> tape = OpenWindow<qwerl::FormCalc>();
+    QPointer<QWidget> rpn = OpenWindow<qwerl::Calcrpn>();
+    QPointer<QWidget> dragCalculator = OpenWindow<Calculator>();
+    ASSERT_FALSE(tape.isNull() || rpn.isNull() || dragCalculator.isNull());
+    // Closing the tape window would write this place to its settings file.
+    tape->move(75, 105);
+    const std::string settings = SettingsFileContents();
+
+    GetParam().end(*launcher);
+    DeleteClosedWindows();
+
+    EXPECT_FALSE(other.closed);
+    EXPECT_FALSE(tape.isNull());
+    EXPECT_FALSE(rpn.isNull());
+    EXPECT_FALSE(dragCalculator.isNull());
+    EXPECT_EQ(SettingsFileContents(), settings);
+    for (QWidget* window : QApplication::topLevelWidgets())
+        EXPECT_FALSE(window->isVisible()) << window->objectName().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(LauncherEnd, EndProgramTest,
+    ::testing::Values(
+        EndCase{"Done", [](Qwerl1& launcher) {
+            QTest::mouseClick(launcher.findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
+        }},
+        EndCase{"Return_on_Done", [](Qwerl1& launcher) {
+            auto* done = launcher.findChild<QPushButton*>(QStringLiteral("Command1"));
+            done->setFocus();
+            QTest::keyClick(done, Qt::Key_Return);
+        }},
+        EndCase{"close_box", [](Qwerl1& launcher) { launcher.close(); }}),
+    [](const ::testing::TestParamInfo<EndCase>& row) { return std::string(row.param.name); });
+
+// The ways the program closes the calculators properly before it ends.
+struct CloseCase {
+    const char* name;
+    void (*close)(qwerl::Application& application);
+};
+
+void PrintTo(const CloseCase& row, std::ostream* os) { *os << row.name; }
+
+class CloseCalculatorsTest : public ApplicationTest, public ::testing::WithParamInterface<CloseCase> {};
+
+TEST_P(CloseCalculatorsTest, ClosesEveryOpenCalculatorButNotTheLauncher)
+{
+    openEveryCalculator();
+    QPointer<QWidget> tape = OpenWindow<qwerl::FormCalc>();
+    QPointer<QWidget> rpn = OpenWindow<qwerl::Calcrpn>();
+    QPointer<QWidget> dragCalculator = OpenWindow<Calculator>();
+    ASSERT_FALSE(tape.isNull() || rpn.isNull() || dragCalculator.isNull());
+    tape->move(60, 90);
+
+    GetParam().close(*application);
+    DeleteClosedWindows();
+
+    // The tape window's close sequence wrote where it was.
+    EXPECT_EQ(qwerl::GetPrivateProfileInt32("Position", "Main Left", -1, "ROLLSUM.INI"), qwerl::PixelsToTwips(60));
+    EXPECT_EQ(qwerl::GetPrivateProfileInt32("Position", "Main Top", -1, "ROLLSUM.INI"), qwerl::PixelsToTwips(90));
+    EXPECT_TRUE(tape.isNull());
+    EXPECT_TRUE(rpn.isNull());
+    EXPECT_TRUE(dragCalculator.isNull());
+    EXPECT_TRUE(launcher->isVisible());
+    // Nothing to close is fine too.
+    GetParam().close(*application);
+}
+
+INSTANTIATE_TEST_SUITE_P(ProperEnds, CloseCalculatorsTest,
+    ::testing::Values(
+        CloseCase{"end_of_the_session", [](qwerl::Application& application) { application.closeCalculators(); }},
+        // The signal ends the event loop with 0; should it never arrive, the loop ends with 1.
+        CloseCase{"termination_signal", [](qwerl::Application&) {
+            QTimer::singleShot(0, [] { ::raise(SIGTERM); });
+            QTimer::singleShot(10000, [] { QCoreApplication::exit(1); });
+            EXPECT_EQ(QCoreApplication::exec(), 0);
+        }}),
+    [](const ::testing::TestParamInfo<CloseCase>& row) { return std::string(row.param.name); });
+
+// The launcher's buttons that open a calculator, and what each does.
+struct OpenCase {
+    const char* name;
+    const char* button;
+    QString text;
+    std::function<QWidget*()> window;
+    // Where the window's frame goes, from the launcher's frame corner and the window's frame size.
+    std::function<QPoint(QPoint launcher, QSize window)> place;
+    // Something the user does in the window, and how to see it is still there.
+    std::function<void(QWidget*)> use;
+    std::function<bool(QWidget*)> used;
+};
+
+void PrintTo(const OpenCase& row, std::ostream* os) { *os << row.name; }
+
+class OpenButtonTest : public ApplicationTest, public ::testing::WithParamInterface<OpenCase> {
+protected:
+    QWidget* press()
+    {
+        QTest::mouseClick(child<QPushButton>(GetParam().button), Qt::LeftButton);
+        return GetParam().window();
+    }
+    void expectInPlace(QWidget* window)
+    {
+        EXPECT_EQ(window->frameGeometry().topLeft(),
+                  GetParam().place(launcher->frameGeometry().topLeft(), window->frameGeometry().size()));
+    }
+};
+
+TEST_P(OpenButtonTest, ReplacesTheTextAndPlacesTheWindowByTheLauncher)
+{
+    QTest::keyClicks(text1, QStringLiteral("typed "));
+    launcher->Text1_DragDrop(QStringLiteral("dropped"));
+
+    QWidget* window = press();
+
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(text1->toPlainText(), GetParam().text);
+    expectInPlace(window);
+}
+
+TEST_P(OpenButtonTest, TheFocusedButtonAnswersSpaceReturnAndEnter)
+{
+    auto* button = child<QPushButton>(GetParam().button);
+    const std::pair<const char*, Qt::Key> keys[] = {
+        {"Space", Qt::Key_Space}, {"Return", Qt::Key_Return}, {"Enter", Qt::Key_Enter}};
+    for (const auto& [name, key] : keys) {
+        SCOPED_TRACE(name);
+        text1->setPlainText(QStringLiteral("typed"));
+        button->setFocus();
+
+        QTest::keyClick(button, key);
+
+        QWidget* window = GetParam().window();
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(text1->toPlainText(), GetParam().text);
+        expectInPlace(window);
+        window->move(window->pos() + QPoint(40, 30));
+    }
+}
+
+TEST_P(OpenButtonTest, PlacesTheWindowUnclampedWhenTheLauncherIsNearTheLeftEdge)
+{
+    launcher->move(launcher->screen()->geometry().left() + 5, 120);
+    QWidget* window = press();
+    ASSERT_NE(window, nullptr);
+    expectInPlace(window);
+}
+
+TEST_P(OpenButtonTest, PressedAgainMovesTheSameWindowBackAndKeepsItsState)
+{
+    QWidget* first = press();
+    ASSERT_NE(first, nullptr);
+    GetParam().use(first);
+    first->move(first->pos() + QPoint(40, 30));
+    text1->setPlainText(QStringLiteral("changed"));
+
+    QWidget* again = press();
+
+    EXPECT_EQ(again, first);
+    EXPECT_TRUE(GetParam().used(again));
+    EXPECT_EQ(text1->toPlainText(), GetParam().text);
+    expectInPlace(again);
+}
+
+TEST_P(OpenButtonTest, PressedAgainBringsAMinimisedWindowBack)
+{
+    QWidget* first = press();
+    ASSERT_NE(first, nullptr);
+    first->showMinimized();
+    ASSERT_TRUE(first->isMinimized());
+
+    EXPECT_EQ(press(), first);
+    EXPECT_FALSE(first->isMinimized());
+    EXPECT_TRUE(first->isVisible());
+}
+
+TEST_P(OpenButtonTest, AfterItsOwnExitTheButtonOpensAFreshWindow)
+{
+    QPointer<QWidget> first = press();
+    ASSERT_FALSE(first.isNull());
+    GetParam().use(first);
+    first->close();
+    DeleteClosedWindows();
+    ASSERT_TRUE(first.isNull());
+
+    QWidget* fresh = press();
+
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_FALSE(GetParam().used(fresh));
+    expectInPlace(fresh);
+    EXPECT_TRUE(launcher->isVisible());
+}
+
+QString DragCalculatorReadout(QWidget* window)
+{
+    return window->findChild<QLabel*>(QStringLiteral("Readout"))->text();
+}
+
+INSTANTIATE_TEST_SUITE_P(LauncherButtons, OpenButtonTest,
+    ::testing::Values(
+        OpenCase{"Tape", "Command4", QStringLiteral("Tape and RPN Calculator are provided as a bonus addon."),
+                 [] { return OpenWindow<qwerl::FormCalc>(); },
+                 [](QPoint launcher, QSize) { return QPoint(launcher.x(), 0); },
+                 [](QWidget* window) {
+                     QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("TCButton_7")), Qt::LeftButton);
+                 },
+                 [](QWidget* window) { return static_cast<qwerl::FormCalc*>(window)->engine().EntryText() == "7"; }},
+        OpenCase{"Rpn", "Command2", QStringLiteral("Tape and RPN Calculator are provided as a bonus."),
+                 [] { return OpenWindow<qwerl::Calcrpn>(); },
+                 [](QPoint launcher, QSize) { return launcher; },
+                 [](QWidget* window) {
+                     QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("Number_7")), Qt::LeftButton);
+                     QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("Enter")), Qt::LeftButton);
+                 },
+                 [](QWidget* window) { return static_cast<qwerl::Calcrpn*>(window)->engine().X() == 7.0; }},
+        OpenCase{"Drag_n_Drop", "Command3",
+                 QStringLiteral("Use you right mouse button to Drag and drop from the calculator to the text box and "
+                                "back, drag and drop from the calculators display to the list box memory and back."),
+                 [] { return OpenWindow<Calculator>(); },
+                 [](QPoint launcher, QSize window) { return QPoint(launcher.x() - window.width() / 2, launcher.y()); },
+                 [](QWidget* window) {
+                     QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("number_7")), Qt::LeftButton);
+                 },
+                 [](QWidget* window) { return DragCalculatorReadout(window) == QStringLiteral("7."); }}),
+    [](const ::testing::TestParamInfo<OpenCase>& row) { return std::string(row.param.name); });
+
+// The modal box opened before the start-up box's turn takes its place: the start-up box never comes.
+TEST(ApplicationStartUpTest, AModalAboutBeforeTheFirstPaintLeavesNoStartUpBoxBehind)
+{
+    auto scripted = std::make_unique<qwerl::ScriptedDialogs>();
+    qwerl::ScriptedDialogs& dialogs = *scripted;
+    qwerl::Application application(std::move(scripted));
+    Qwerl1& launcher = application.launcher();
+    application.start();
+    QTest::mouseClick(launcher.findChild<QPushButton*>(QStringLiteral("Command3")), Qt::LeftButton);
+    auto* calculator = OpenWindow<Calculator>();
+    ASSERT_NE(calculator, nullptr);
+    bool asked = false;
+    dialogs.modalAnswers.push_back([&](QDialog* dialog) {
+        asked = true;
+        dialog->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+        return dialog->result();
+    });
+
+    calculator->findChild<QAction*>(QStringLiteral("menuabout"))->trigger();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&launcher));
+    QTest::qWait(100);
+    DeleteClosedWindows();
+
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(OpenWindow<About>(), nullptr);
+    delete calculator;
+}
+
+TEST_F(ApplicationTest, TheCalculatorsAboutClosesTheStartUpBoxAndShowsAModalOne)
+{
+    QTest::mouseClick(child<QPushButton>("Command3"), Qt::LeftButton);
+    auto* calculator = OpenWindow<Calculator>();
+    ASSERT_NE(calculator, nullptr);
+    QPointer<About> startUpBox = OpenWindow<About>();
+    ASSERT_FALSE(startUpBox.isNull());
+    bool asked = false;
+    dialogs->modalAnswers.push_back([&](QDialog* dialog) {
+        asked = true;
+        EXPECT_EQ(dialog->objectName(), QStringLiteral("about"));
+        EXPECT_EQ(dialog->parentWidget(), calculator);
+        EXPECT_EQ(dialog->pos(), qwerl::TwipsPoint(200, 200));
+        EXPECT_TRUE(startUpBox.isNull() || !startUpBox->isVisible());
+        dialog->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+        return dialog->result();
+    });
+
+    calculator->findChild<QAction*>(QStringLiteral("menuabout"))->trigger();
+    DeleteClosedWindows();
+
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(OpenWindow<About>(), nullptr);
+    EXPECT_TRUE(calculator->isVisible());
+    EXPECT_TRUE(launcher->isVisible());
+}
+
+} // namespace
