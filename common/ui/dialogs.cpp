@@ -1,12 +1,44 @@
 #include "common/ui/dialogs.h"
 
+#include <QApplication>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QFontMetrics>
 #include <QInputDialog>
+#include <QLayout>
 #include <QMessageBox>
 
 namespace qwerl {
+
+namespace {
+
+// Qt sizes a message box by its text, but the window manager draws the title, bold, beside the
+// window's icon and its minimise, maximise and close boxes: a short text left room for the first
+// letter of "ERROR" only. Each of those four is taken as a square a title bar high, and a fifth
+// for the frame's paddings.
+int TitleBarWidth(const QString& title)
+{
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    const int boxSide = metrics.height() + 8;
+    return metrics.horizontalAdvance(title) + 5 * boxSide;
+}
+
+// QMessageBox fixes its own size from its layout each time it is shown, so the width is asked of
+// the button row, which spans the whole box.
+void WidenForTitle(QMessageBox& box)
+{
+    auto* buttons = box.findChild<QDialogButtonBox*>();
+    if (!buttons || !box.layout())
+        return;
+    const QMargins margins = box.layout()->contentsMargins();
+    buttons->setMinimumWidth(TitleBarWidth(box.windowTitle()) - margins.left() - margins.right());
+}
+
+} // namespace
 
 void QtDialogs::showMessage(QWidget* parent, const QString& title, const QString& text,
                             MessageKind kind)
@@ -24,6 +56,7 @@ void QtDialogs::showMessage(QWidget* parent, const QString& title, const QString
         break;
     }
     QMessageBox box(icon, title, text, QMessageBox::Ok, parent);
+    WidenForTitle(box);
     box.exec();
 }
 
