@@ -36,14 +36,16 @@ TEST_P(MessageBoxWidthTest, BoxHoldsItsTitleBesideTheFrameBoxes)
         box->accept();
     });
     qwerl::QtDialogs dialogs;
-    dialogs.showMessage(nullptr, title, QString::fromLatin1(GetParam().text), qwerl::MessageKind::Warning);
+    dialogs.showMessage(nullptr, title, QString::fromLatin1(GetParam().text),
+                        qwerl::MessageKind::Warning);
     EXPECT_GE(width, needed) << "title width " << metrics.horizontalAdvance(title);
 }
 
-INSTANTIATE_TEST_SUITE_P(Boxes, MessageBoxWidthTest,
-                         ::testing::Values(MessageCase{"RpnOverflow", "ERROR", "Overflow."},
-                                           MessageCase{"RpnDivide", "ERROR", "Attempted Devide by zero."},
-                                           MessageCase{"DragDivide", "Qwerl", "Can't divide by zero"}),
-                         [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Boxes, MessageBoxWidthTest,
+    ::testing::Values(MessageCase{"RpnOverflow", "ERROR", "Overflow."},
+                      MessageCase{"RpnDivide", "ERROR", "Attempted Devide by zero."},
+                      MessageCase{"DragDivide", "Qwerl", "Can't divide by zero"}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace

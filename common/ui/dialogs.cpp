@@ -1,9 +1,10 @@
 #include "common/ui/dialogs.h"
 
+#include "common/ui/savefiledialog.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
-#include <QFileDialog>
 #include <QFontDialog>
 #include <QFontMetrics>
 #include <QInputDialog>
@@ -79,12 +80,7 @@ std::optional<QFont> QtDialogs::chooseFont(QWidget* parent, const QFont& initial
 
 std::optional<QString> QtDialogs::chooseSaveFile(QWidget* parent, const SaveFileRequest& request)
 {
-    QFileDialog dialog(parent, request.title);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilters(request.filters);
-    dialog.setDefaultSuffix(request.defaultSuffix);
-    dialog.selectFile(request.proposedPath);
+    SaveFileDialog dialog(*this, request, parent);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().constFirst();

@@ -33,7 +33,8 @@ public:
     virtual QString askText(QWidget* parent, const QString& title, const QString& prompt) = 0;
     // The font dialog; nothing when cancelled.
     virtual std::optional<QFont> chooseFont(QWidget* parent, const QFont& initial) = 0;
-    // The Save As dialog (it asks before replacing a file); nothing when cancelled.
+    // The Save As dialog (it asks before replacing a file and refuses a name whose folder does not
+    // exist); nothing when cancelled.
     virtual std::optional<QString> chooseSaveFile(QWidget* parent, const SaveFileRequest& request) = 0;
     // Runs one of the program's own dialogs modally and returns its result code (QDialog::exec()).
     virtual int runModal(QDialog* dialog) = 0;
