@@ -1,11 +1,11 @@
 #include "common/ui/dialogs.h"
 
 #include "common/ui/savefiledialog.h"
+#include "common/ui/tapefontdialog.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
-#include <QFontDialog>
 #include <QFontMetrics>
 #include <QInputDialog>
 #include <QLayout>
@@ -70,12 +70,10 @@ QString QtDialogs::askText(QWidget* parent, const QString& title, const QString&
 
 std::optional<QFont> QtDialogs::chooseFont(QWidget* parent, const QFont& initial)
 {
-    bool ok = false;
-    const QFont font = QFontDialog::getFont(&ok, initial, parent, QString(),
-                                            QFontDialog::ScalableFonts | QFontDialog::NonScalableFonts);
-    if (!ok)
+    TapeFontDialog dialog(*this, initial, parent);
+    if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return font;
+    return dialog.selectedFont();
 }
 
 std::optional<QString> QtDialogs::chooseSaveFile(QWidget* parent, const SaveFileRequest& request)

@@ -31,7 +31,8 @@ public:
                              MessageKind kind) = 0;
     // An input prompt; "" when cancelled.
     virtual QString askText(QWidget* parent, const QString& title, const QString& prompt) = 0;
-    // The font dialog; nothing when cancelled.
+    // The tape's font dialog (Latin faces, bold, italic, FontSizeMin to FontSizeMax points);
+    // nothing when cancelled.
     virtual std::optional<QFont> chooseFont(QWidget* parent, const QFont& initial) = 0;
     // The Save As dialog (it asks before replacing a file and refuses a name whose folder does not
     // exist); nothing when cancelled.
