@@ -14,7 +14,8 @@ ScriptedDialogs::~ScriptedDialogs()
     EXPECT_TRUE(modalAnswers.empty()) << "modal dialog answers left unused";
 }
 
-void ScriptedDialogs::showMessage(QWidget*, const QString& title, const QString& text, MessageKind kind)
+void ScriptedDialogs::showMessage(QWidget*, const QString& title, const QString& text,
+                                  MessageKind kind)
 {
     messages.push_back({title, text, kind});
     if (onMessage)

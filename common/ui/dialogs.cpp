@@ -46,15 +46,9 @@ void QtDialogs::showMessage(QWidget* parent, const QString& title, const QString
 {
     QMessageBox::Icon icon = QMessageBox::Information;
     switch (kind) {
-    case MessageKind::Information:
-        icon = QMessageBox::Information;
-        break;
-    case MessageKind::Warning:
-        icon = QMessageBox::Warning;
-        break;
-    case MessageKind::Critical:
-        icon = QMessageBox::Critical;
-        break;
+    case MessageKind::Information: icon = QMessageBox::Information; break;
+    case MessageKind::Warning: icon = QMessageBox::Warning; break;
+    case MessageKind::Critical: icon = QMessageBox::Critical; break;
     }
     QMessageBox box(icon, title, text, QMessageBox::Ok, parent);
     WidenForTitle(box);
@@ -64,7 +58,8 @@ void QtDialogs::showMessage(QWidget* parent, const QString& title, const QString
 QString QtDialogs::askText(QWidget* parent, const QString& title, const QString& prompt)
 {
     bool ok = false;
-    const QString text = QInputDialog::getText(parent, title, prompt, QLineEdit::Normal, QString(), &ok);
+    const QString text =
+        QInputDialog::getText(parent, title, prompt, QLineEdit::Normal, QString(), &ok);
     return ok ? text : QString();
 }
 
