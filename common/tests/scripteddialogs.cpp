@@ -14,7 +14,8 @@ ScriptedDialogs::~ScriptedDialogs()
     EXPECT_TRUE(modalAnswers.empty()) << "modal dialog answers left unused";
 }
 
-void ScriptedDialogs::showMessage(QWidget*, const QString& title, const QString& text, MessageKind kind)
+void ScriptedDialogs::showMessage(QWidget*, const QString& title, const QString& text,
+                                  MessageKind kind)
 {
     messages.push_back({title, text, kind});
     if (onMessage)
@@ -52,9 +53,14 @@ std::optional<QString> ScriptedDialogs::chooseSaveFile(QWidget*, const SaveFileR
         ADD_FAILURE() << "unexpected save dialog";
         return std::nullopt;
     }
-    std::optional<QString> answer = saveAnswers.front();
+    // Cancelled or a name; an optional<QString> copied whole makes GCC warn of an uninitialised
+    // string in the empty case.
+    const bool cancelled = !saveAnswers.front().has_value();
+    const QString name = saveAnswers.front().value_or(QString());
     saveAnswers.pop_front();
-    return answer;
+    if (cancelled)
+        return std::nullopt;
+    return name;
 }
 
 int ScriptedDialogs::runModal(QDialog* dialog)

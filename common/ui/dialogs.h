@@ -17,10 +17,10 @@ namespace qwerl {
 enum class MessageKind { Information, Warning, Critical };
 
 struct SaveFileRequest {
-    QString title;           // "Save Tape As"
-    QString proposedPath;    // file name, or a full path, shown in the name field
-    QStringList filters;     // Qt filter strings, "Tape Files (*.tap)", ...
-    QString defaultSuffix;   // added when the typed name has none ("TAP")
+    QString title;         // "Save Tape As"
+    QString proposedPath;  // file name, or a full path, shown in the name field
+    QStringList filters;   // Qt filter strings, "Tape Files (*.tap)", ...
+    QString defaultSuffix; // added when the typed name has none ("TAP")
 };
 
 class Dialogs {
@@ -31,10 +31,13 @@ public:
                              MessageKind kind) = 0;
     // An input prompt; "" when cancelled.
     virtual QString askText(QWidget* parent, const QString& title, const QString& prompt) = 0;
-    // The font dialog; nothing when cancelled.
+    // The tape's font dialog (Latin faces, bold, italic, FontSizeMin to FontSizeMax points);
+    // nothing when cancelled.
     virtual std::optional<QFont> chooseFont(QWidget* parent, const QFont& initial) = 0;
-    // The Save As dialog (it asks before replacing a file); nothing when cancelled.
-    virtual std::optional<QString> chooseSaveFile(QWidget* parent, const SaveFileRequest& request) = 0;
+    // The Save As dialog (it asks before replacing a file and refuses a name whose folder does not
+    // exist); nothing when cancelled.
+    virtual std::optional<QString> chooseSaveFile(QWidget* parent,
+                                                  const SaveFileRequest& request) = 0;
     // Runs one of the program's own dialogs modally and returns its result code (QDialog::exec()).
     virtual int runModal(QDialog* dialog) = 0;
 };

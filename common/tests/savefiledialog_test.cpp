@@ -1,0 +1,151 @@
+#include "common/ui/dialogs.h"
+
+#include "common/tests/scripteddialogs.h"
+#include "common/ui/savefiledialog.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+qwerl::SaveFileRequest TapeRequest()
+{
+    qwerl::SaveFileRequest request;
+    request.title = QStringLiteral("Save Tape As");
+    request.proposedPath = QStringLiteral("TAPEFILE.TAP");
+    request.filters = {QStringLiteral("Tape Files (*.tap)"), QStringLiteral("Text Files (*.txt)")};
+    request.defaultSuffix = QStringLiteral("TAP");
+    return request;
+}
+
+// Puts a name into the dialog's name field, replacing what it held. (Typed key by key offscreen,
+// the name's completer would select folders in the list in its place.)
+QLineEdit* SetName(QFileDialog& dialog, const QString& name)
+{
+    auto* edit = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (edit)
+        edit->setText(name);
+    return edit;
+}
+
+// What OK and Enter do; QFileDialog keeps its override protected, QDialog's slot is public.
+void AcceptName(QFileDialog& dialog) { static_cast<QDialog&>(dialog).accept(); }
+
+// A name in a folder that does not exist is refused inside the dialog: a message names the folder
+// and the dialog stays open with the name, so it can be corrected; then a good name is taken.
+TEST(SaveFileDialogTest, NameInAMissingFolderIsRefusedInsideTheDialog)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const QString missing = tmp.filePath(QStringLiteral("missing/day1.tap"));
+    const QString good = tmp.filePath(QStringLiteral("day1"));
+
+    bool stayedOpen = false;
+    QString keptName;
+    QString message;
+    bool notNative = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        notNative = dialog->testOption(QFileDialog::DontUseNativeDialog);
+        QLineEdit* edit = SetName(*dialog, missing);
+        if (!edit) {
+            dialog->reject();
+            FAIL() << "no name field";
+        }
+        // The refusal's message box is modal too: read it and close it from its own event loop.
+        QTimer::singleShot(0, [&message] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                message = box->text();
+                box->accept();
+            }
+        });
+        AcceptName(*dialog);
+        stayedOpen = dialog->isVisible();
+        keptName = edit->text();
+        if (!stayedOpen)
+            return;
+        SetName(*dialog, good);
+        AcceptName(*dialog);
+    });
+    qwerl::QtDialogs dialogs;
+    const std::optional<QString> chosen = dialogs.chooseSaveFile(nullptr, TapeRequest());
+
+    EXPECT_TRUE(notNative) << "a platform's dialog would not stay open for the refusal";
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(keptName, missing);
+    EXPECT_TRUE(message.contains(QDir::toNativeSeparators(tmp.filePath(QStringLiteral("missing")))))
+        << message.toStdString();
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(chosen->toStdString(), (good + QStringLiteral(".TAP")).toStdString());
+}
+
+struct RefusedCase {
+    const char* name;
+    const char* typed;  // below the test's folder
+    const char* folder; // the folder the message names
+};
+
+class SaveFileDialogRefusalTest : public ::testing::TestWithParam<RefusedCase> {};
+
+TEST_P(SaveFileDialogRefusalTest, MessageNamesTheFolderAndTheNameStays)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    QFile plain(tmp.filePath(QStringLiteral("plain.txt")));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+
+    qwerl::ScriptedDialogs dialogs;
+    qwerl::SaveFileDialog dialog(dialogs, TapeRequest());
+    dialog.show();
+    const QString typed = tmp.filePath(QString::fromLatin1(GetParam().typed));
+    QLineEdit* edit = SetName(dialog, typed);
+    ASSERT_NE(edit, nullptr);
+    AcceptName(dialog);
+
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(edit->text(), typed);
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].title, QStringLiteral("Save Tape As"));
+    const QString folder =
+        QDir::toNativeSeparators(tmp.filePath(QString::fromLatin1(GetParam().folder)));
+    EXPECT_TRUE(dialogs.messages[0].text.contains(
+        QStringLiteral("The folder %1 does not exist.").arg(folder)))
+        << dialogs.messages[0].text.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, SaveFileDialogRefusalTest,
+    ::testing::Values(RefusedCase{"MissingFolder", "missing/day1.tap", "missing"},
+                      RefusedCase{"MissingFolders", "a/b/day1", "a/b"},
+                      RefusedCase{"FileAsFolder", "plain.txt/day1.tap", "plain.txt"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// A name in a folder that exists is taken as before, the default extension added.
+TEST(SaveFileDialogTest, NameInAnExistingFolderIsTaken)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    qwerl::ScriptedDialogs dialogs;
+    qwerl::SaveFileDialog dialog(dialogs, TapeRequest());
+    dialog.show();
+    ASSERT_NE(SetName(dialog, tmp.filePath(QStringLiteral("report"))), nullptr);
+    AcceptName(dialog);
+
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_TRUE(dialogs.messages.empty());
+    EXPECT_EQ(dialog.selectedFiles(), QStringList{tmp.filePath(QStringLiteral("report.TAP"))});
+}
+
+} // namespace

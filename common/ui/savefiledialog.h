@@ -1,0 +1,26 @@
+#pragma once
+
+// The Save As dialog. A name whose folder does not exist is refused inside the dialog, as the
+// platforms' own dialogs do: a message names the folder and the dialog stays open with the name,
+// so only the folder needs correcting. The dialog is Qt's own, never the platform's, since a
+// platform's dialog has closed before its answer could be refused.
+#include <QFileDialog>
+
+namespace qwerl {
+
+class Dialogs;
+struct SaveFileRequest;
+
+class SaveFileDialog final : public QFileDialog {
+    Q_OBJECT
+public:
+    // The refusal is shown through `dialogs`.
+    SaveFileDialog(Dialogs& dialogs, const SaveFileRequest& request, QWidget* parent = nullptr);
+
+    void accept() override;
+
+private:
+    Dialogs& m_dialogs;
+};
+
+} // namespace qwerl
