@@ -5,7 +5,8 @@
 // fails leaves the file's bytes as they were.
 //
 // Input: 32 bytes of values and order (fewer are read as zeros), then the file's bytes.
-// The file lives in a directory of this process's own, removed when it ends.
+// The file lives in a directory of this process's own, in memory where the system offers it
+// (every write syncs the file), removed when it ends. No write leaves another file beside it.
 #include "fuzz/fuzzcheck.h"
 #include "tape/tapesettingsstore.h"
 
@@ -28,7 +29,12 @@ class ScratchFile {
 public:
     ScratchFile()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "qwerl-fuzz-XXXXXX").string();
+        std::error_code ignored;
+        const bool inMemory = std::filesystem::is_directory("/dev/shm", ignored)
+            && ::access("/dev/shm", W_OK) == 0;
+        const std::filesystem::path base =
+            inMemory ? std::filesystem::path("/dev/shm") : std::filesystem::temp_directory_path();
+        std::string pattern = (base / "qwerl-fuzz-XXXXXX").string();
         FUZZ_CHECK(::mkdtemp(pattern.data()) != nullptr, "no scratch directory");
         m_dir = pattern;
         m_path = m_dir + "/ROLLSUM.INI";
@@ -44,6 +50,13 @@ public:
     {
         std::ofstream out(m_path, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), std::streamsize(size));
+    }
+    // How many names the directory holds: the settings file alone.
+    std::size_t names() const
+    {
+        std::error_code ignored;
+        const std::filesystem::directory_iterator entries(m_dir, ignored);
+        return std::size_t(std::distance(entries, std::filesystem::directory_iterator()));
     }
     std::string read() const
     {
@@ -191,6 +204,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         const TapeSettings loaded = store.load();
         CheckRanges(loaded);
+        FUZZ_CHECK(file.names() == 1, "write %d left %zu names beside the file", (order + step) % 5,
+                   file.names() - 1);
         if (!ok) {
             // Which keys of a failed group were written is unknown; a single key must be unchanged.
             if ((order + step) % 5 <= 1)

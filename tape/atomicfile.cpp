@@ -1,13 +1,18 @@
 #include "tape/atomicfile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <limits>
 #include <random>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace qwerl {
 
@@ -73,15 +78,76 @@ std::optional<std::string> ResolveTarget(const std::string& path, Target& target
     return std::nullopt;
 }
 
-// A new, exclusive file beside the target; hidden, and named after it so a leftover from a
-// power cut is recognisable.
+// The part of the target's name a temporary file carries: short enough that the whole name fits.
+std::string TemporaryBase(const Target& target) { return NameOf(target.path).substr(0, 200); }
+
+bool IsLowerHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }
+
+// The writer's process id when `name` is exactly ".BASE.<pid>.<8 lower-case hex digits>.tmp",
+// as CreateTemporary names its files; otherwise nothing.
+std::optional<pid_t> TemporaryWriter(std::string_view name, std::string_view base)
+{
+    const std::string_view tail = ".tmp";
+    if (name.size() < base.size() + 2 || name[0] != '.' || name.substr(1, base.size()) != base
+        || name[base.size() + 1] != '.' || !name.ends_with(tail))
+        return std::nullopt;
+    std::string_view rest = name.substr(base.size() + 2);
+    rest.remove_suffix(tail.size());
+    // rest is "<pid>.<hex>"
+    const std::size_t dot = rest.find('.');
+    if (dot == std::string_view::npos || rest.size() - dot - 1 != 8
+        || !std::all_of(rest.begin() + dot + 1, rest.end(), IsLowerHex))
+        return std::nullopt;
+    const std::string_view digits = rest.substr(0, dot);
+    if (digits.empty() || digits.size() > 10 || digits[0] == '0')
+        return std::nullopt;
+    long long pid = 0;
+    for (const char c : digits) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        pid = pid * 10 + (c - '0');
+    }
+    if (pid > std::numeric_limits<pid_t>::max())
+        return std::nullopt;
+    return pid_t(pid);
+}
+
+// A writer killed between creating its temporary file and the rename leaves that file behind.
+// Such files of this target whose writer is gone are removed; a writer that still runs, as
+// another user too (EPERM), may still be writing its own.
+void RemoveLeftovers(const Target& target, const AtomicFileOps& ops)
+{
+    const std::string dir = DirectoryOf(target.path);
+    DIR* folder = ::opendir(dir.c_str());
+    if (!folder)
+        return;
+    const std::string base = TemporaryBase(target);
+    std::vector<std::string> gone;
+    while (const dirent* entry = ::readdir(folder)) {
+        const std::optional<pid_t> writer = TemporaryWriter(entry->d_name, base);
+        if (!writer)
+            continue;
+        struct stat st {};
+        if (::fstatat(::dirfd(folder), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0
+            || !S_ISREG(st.st_mode))
+            continue;
+        if (ops.kill(*writer, 0) != 0 && errno == ESRCH)
+            gone.push_back(dir + "/" + entry->d_name);
+    }
+    ::closedir(folder);
+    for (const std::string& path : gone)
+        ops.unlink(path.c_str());
+}
+
+// A new, exclusive file beside the target; hidden, and named after it and this process, so that
+// a leftover is recognisable and the next writer can tell whether its writer is gone.
 int CreateTemporary(const Target& target, std::string& tempPath)
 {
     std::random_device random;
-    const std::string base = NameOf(target.path).substr(0, 200);
+    const std::string base = TemporaryBase(target);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        char suffix[16];
-        std::snprintf(suffix, sizeof suffix, ".%08x", unsigned(random()));
+        char suffix[40];
+        std::snprintf(suffix, sizeof suffix, ".%ld.%08x", long(::getpid()), unsigned(random()));
         tempPath = DirectoryOf(target.path) + "/." + base + suffix + ".tmp";
         const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST)
@@ -108,6 +174,8 @@ AtomicFileOps AtomicFileOps::System()
         [](int fd, const void* data, std::size_t size) { return ::write(fd, data, size); },
         [](int fd) { return ::fsync(fd); },
         [](const char* from, const char* to) { return ::rename(from, to); },
+        [](pid_t pid, int signal) { return ::kill(pid, signal); },
+        [](const char* path) { return ::unlink(path); },
     };
 }
 
@@ -116,14 +184,70 @@ std::optional<std::string> WriteFileAtomically(const std::string& path, std::str
     return WriteFileAtomically(path, bytes, AtomicFileOps::System());
 }
 
-std::optional<std::string> WriteFileAtomically(const std::string& path, std::string_view bytes,
-                                               const AtomicFileOps& ops)
+namespace {
+
+// Writes all of `bytes` at the file offset of `fd`; 0 or the errno of the failure.
+int WriteAll(int fd, std::string_view bytes, const AtomicFileOps& ops)
+{
+    const char* data = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ops.write(fd, data, left);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        if (n == 0)
+            return ENOSPC;
+        data += n;
+        left -= std::size_t(n);
+    }
+    return 0;
+}
+
+// Rewrites the target itself, so that every hard link of it shows the new bytes.
+std::optional<std::string> WriteInPlace(const Target& target, std::string_view bytes,
+                                        const AtomicFileOps& ops)
+{
+    const int fd = ::open(target.path.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return Reason(errno);
+    const auto fail = [fd](int error) {
+        ::close(fd);
+        return std::optional<std::string>(Reason(error));
+    };
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        return fail(errno);
+    if (st.st_dev != target.st.st_dev || st.st_ino != target.st.st_ino || !S_ISREG(st.st_mode))
+        return fail(EAGAIN);   // replaced since it was looked at
+    // Claims the room first, so that a full disk refuses before a byte of the old file changes.
+    // A file system that cannot claim room in advance is written all the same.
+    if (!bytes.empty() && ::fallocate(fd, 0, 0, off_t(bytes.size())) != 0 && errno != EOPNOTSUPP)
+        return fail(errno);
+    if (const int error = WriteAll(fd, bytes, ops))
+        return fail(error);
+    if (::ftruncate(fd, off_t(bytes.size())) != 0)
+        return fail(errno);
+    if (ops.sync(fd) != 0)
+        return fail(errno);
+    if (::close(fd) != 0)
+        return Reason(errno);
+    return std::nullopt;
+}
+
+std::optional<std::string> WriteFile(const std::string& path, std::string_view bytes,
+                                     const AtomicFileOps& ops, bool keepLinks)
 {
     if (path.empty())
         return Reason(ENOENT);
     Target target;
     if (std::optional<std::string> refused = ResolveTarget(path, target))
         return refused;
+    RemoveLeftovers(target, ops);
+    if (keepLinks && target.exists && target.st.st_nlink > 1)
+        return WriteInPlace(target, bytes, ops);
 
     std::string tempPath;
     const int fd = CreateTemporary(target, tempPath);
@@ -145,20 +269,8 @@ std::optional<std::string> WriteFileAtomically(const std::string& path, std::str
         }
     }
 
-    const char* data = bytes.data();
-    std::size_t left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ops.write(fd, data, left);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return fail(errno);
-        }
-        if (n == 0)
-            return fail(ENOSPC);
-        data += n;
-        left -= std::size_t(n);
-    }
+    if (const int error = WriteAll(fd, bytes, ops))
+        return fail(error);
     if (ops.sync(fd) != 0)
         return fail(errno);
     if (::close(fd) != 0) {
@@ -173,6 +285,25 @@ std::optional<std::string> WriteFileAtomically(const std::string& path, std::str
     }
     SyncDirectory(DirectoryOf(target.path));
     return std::nullopt;
+}
+
+} // namespace
+
+std::optional<std::string> WriteFileAtomically(const std::string& path, std::string_view bytes,
+                                               const AtomicFileOps& ops)
+{
+    return WriteFile(path, bytes, ops, false);
+}
+
+std::optional<std::string> WriteFileKeepingLinks(const std::string& path, std::string_view bytes)
+{
+    return WriteFileKeepingLinks(path, bytes, AtomicFileOps::System());
+}
+
+std::optional<std::string> WriteFileKeepingLinks(const std::string& path, std::string_view bytes,
+                                                 const AtomicFileOps& ops)
+{
+    return WriteFile(path, bytes, ops, true);
 }
 
 } // namespace qwerl

@@ -7,6 +7,10 @@
 // A symbolic link is written through to its target (the link stays a link). Only regular files
 // are replaced: a device, a directory or a pipe at the path is refused, as is a file with no
 // write permission bits at all (checked on the mode, so that it holds even for root).
+//
+// The temporary file is named ".NAME.<pid>.<8 hex digits>.tmp" after the file and the writing
+// process. A writer killed before its rename leaves it behind, so before each write the writer
+// removes, in that folder, the temporary files of that same name whose process is gone.
 #include <cstddef>
 #include <functional>
 #include <optional>
@@ -16,15 +20,18 @@
 
 namespace qwerl {
 
-// The system calls the replacement makes on the temporary file, replaceable so that tests can
-// make one of them fail as a full disk or a broken rename would. Each follows its system call:
-// -1 with errno set on failure.
+// The system calls a write makes, replaceable so that tests can make one of them fail as a full
+// disk or a broken rename would, stop a writer halfway, or say which processes are alive. Each
+// follows its system call: -1 with errno set on failure.
 struct AtomicFileOps {
     std::function<ssize_t(int fd, const void* data, std::size_t size)> write;
     std::function<int(int fd)> sync;
     std::function<int(const char* from, const char* to)> rename;
+    // Asks whether the writer of a leftover temporary file still runs (signal 0), and removes it.
+    std::function<int(pid_t pid, int signal)> kill;
+    std::function<int(const char* path)> unlink;
 
-    // ::write, ::fsync and ::rename.
+    // ::write, ::fsync, ::rename, ::kill and ::unlink.
     static AtomicFileOps System();
 };
 
@@ -35,5 +42,14 @@ struct AtomicFileOps {
 std::optional<std::string> WriteFileAtomically(const std::string& path, std::string_view bytes);
 std::optional<std::string> WriteFileAtomically(const std::string& path, std::string_view bytes,
                                                const AtomicFileOps& ops);
+
+// As WriteFileAtomically, except for a file with more than one hard link: replacing it would
+// give the written name a new file while the other names keep the old one, so it is rewritten in
+// place, as editors do for linked files, and every name shows the new bytes. Room for them is
+// claimed before the first byte changes, so a full disk leaves it whole; a failure after that
+// (an I/O error, a kill) can leave it part written.
+std::optional<std::string> WriteFileKeepingLinks(const std::string& path, std::string_view bytes);
+std::optional<std::string> WriteFileKeepingLinks(const std::string& path, std::string_view bytes,
+                                                 const AtomicFileOps& ops);
 
 } // namespace qwerl

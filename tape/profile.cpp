@@ -13,7 +13,9 @@
 #include <limits>
 #include <optional>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -227,12 +229,15 @@ ProfileFileText ReadProfileFile(const std::string& path)
         return result;
     struct stat st {};
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        result.tooLarge = std::uint64_t(st.st_size) > ProfileFileMaxSize;
         std::string text;
         char chunk[8192];
-        for (;;) {
+        while (!result.tooLarge) {
             const ssize_t n = ::read(fd, chunk, sizeof chunk);
             if (n > 0) {
                 text.append(chunk, static_cast<std::size_t>(n));
+                // A file that grows while it is read is judged by what was read.
+                result.tooLarge = text.size() > ProfileFileMaxSize;
             } else if (n == 0) {
                 result.text = std::move(text);
                 break;
@@ -334,11 +339,18 @@ bool WritePrivateProfileString(std::string_view section, std::string_view key,
                                std::string_view value, const std::string& file)
 {
     const std::string path = ResolveProfilePath(file);
+    const ProfileFolderLock lock(path, ProfileLockWait);
     return WriteProfileKeys(path, ReadProfileFile(path), {{section, key, std::string(value)}});
 }
 
 bool WriteProfileKeys(const std::string& path, const ProfileFileText& current,
                       const std::vector<ProfileKey>& keys)
+{
+    return WriteProfileKeys(path, current, keys, AtomicFileOps::System());
+}
+
+bool WriteProfileKeys(const std::string& path, const ProfileFileText& current,
+                      const std::vector<ProfileKey>& keys, const AtomicFileOps& ops)
 {
     // A file that exists but cannot be read is left alone rather than replaced by a few keys.
     if (!current.text && !current.missing)
@@ -373,8 +385,41 @@ bool WriteProfileKeys(const std::string& path, const ProfileFileText& current,
     const std::size_t slash = path.find_last_of('/');
     if (slash != std::string::npos && !MakeDirectories(path.substr(0, slash)))
         return false;
-    const bool written = !WriteFileAtomically(path, after).has_value();
+    const bool written = !WriteFileAtomically(path, after, ops).has_value();
     return written && std::all_of(held.begin(), held.end(), [](bool h) { return h; });
+}
+
+ProfileFolderLock::ProfileFolderLock(const std::string& path, std::chrono::milliseconds wait)
+{
+    const std::size_t slash = path.find_last_of('/');
+    std::string folder = ".";
+    if (slash != std::string::npos)
+        folder = slash == 0 ? std::string("/") : path.substr(0, slash);
+    if (!MakeDirectories(folder))
+        return;
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    // Polled rather than blocking, so that the wait has an end.
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    for (;;) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            m_fd = fd;
+            return;
+        }
+        const bool busy = errno == EWOULDBLOCK || errno == EINTR;
+        if (!busy || std::chrono::steady_clock::now() >= deadline)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ::close(fd);
+}
+
+ProfileFolderLock::~ProfileFolderLock()
+{
+    // Closing the descriptor releases the lock.
+    if (m_fd >= 0)
+        ::close(m_fd);
 }
 
 } // namespace qwerl

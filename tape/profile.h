@@ -8,6 +8,10 @@
 // and line keeps its place, and the file is replaced atomically, so a failed write leaves the
 // previous file whole. A file named without a directory ("ROLLSUM.INI") lives in the profile
 // directory, $XDG_CONFIG_HOME/qwerl (or ~/.config/qwerl).
+#include "tape/atomicfile.h"
+
+#include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -57,11 +61,16 @@ int GetPrivateProfileString(std::string_view section, std::string_view key,
 bool WritePrivateProfileString(std::string_view section, std::string_view key,
                                std::string_view value, const std::string& file);
 
+// A settings file is a few hundred bytes; a larger one is not the program's and is not read.
+inline constexpr std::size_t ProfileFileMaxSize = 4 * 1024 * 1024;
+
 // A profile file as read from its path: its bytes, or nothing when there is no readable regular
-// file there (a pipe or a device is never opened, so a read can neither hang nor flood).
+// file there (a pipe or a device is never opened, so a read can neither hang nor flood) or the
+// file holds more than ProfileFileMaxSize bytes.
 struct ProfileFileText {
     bool missing = false;   // nothing at the path at all: a write may create the file
     std::optional<std::string> text;
+    bool tooLarge = false;  // a regular file over ProfileFileMaxSize, left unread
 };
 
 ProfileFileText ReadProfileFile(const std::string& path);
@@ -101,5 +110,28 @@ struct ProfileKey {
 // others are still written. Returns true only when every key was written.
 bool WriteProfileKeys(const std::string& path, const ProfileFileText& current,
                       const std::vector<ProfileKey>& keys);
+bool WriteProfileKeys(const std::string& path, const ProfileFileText& current,
+                      const std::vector<ProfileKey>& keys, const AtomicFileOps& ops);
+
+// How long a writer waits for another writer of the same profile folder before it writes anyway.
+inline constexpr std::chrono::milliseconds ProfileLockWait{2000};
+
+// Serialises the writers of the profile files in one folder, across processes: holds
+// flock(LOCK_EX) on the folder of `path` itself (created as a write would create it), so that no
+// other file appears in it. Waits at most `wait` for another writer; after that, or when the
+// folder cannot be opened, it holds nothing and the write goes ahead unlocked, since a lost
+// setting is better than a hung window.
+class ProfileFolderLock {
+public:
+    ProfileFolderLock(const std::string& path, std::chrono::milliseconds wait);
+    ~ProfileFolderLock();
+    ProfileFolderLock(const ProfileFolderLock&) = delete;
+    ProfileFolderLock& operator=(const ProfileFolderLock&) = delete;
+
+    bool held() const { return m_fd >= 0; }
+
+private:
+    int m_fd = -1;
+};
 
 } // namespace qwerl

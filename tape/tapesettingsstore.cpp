@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
 #include <string_view>
 #include <utility>
 
@@ -34,14 +35,21 @@ int IndexOrDefault(int value, int last, int defaultValue)
 
 } // namespace
 
-TapeSettingsStore::TapeSettingsStore(std::string path, Reader reader)
-    : m_path(std::move(path)), m_reader(std::move(reader))
+TapeSettingsStore::TapeSettingsStore(std::string path, Reader reader,
+                                     std::chrono::milliseconds lockWait)
+    : m_path(std::move(path)), m_reader(std::move(reader)), m_lockWait(lockWait)
 {
 }
 
 TapeSettings TapeSettingsStore::load() const
 {
     const ProfileFileText file = m_reader(m_path);
+    if (file.tooLarge) {
+        std::fprintf(stderr,
+                     "qwerl: the settings file %s is larger than %zu MB; it is neither read nor "
+                     "written, and every setting keeps its default\n",
+                     m_path.c_str(), ProfileFileMaxSize / (1024 * 1024));
+    }
     const ProfileText ini(file.text ? std::string_view(*file.text) : std::string_view());
     const TapeSettings defaults;
     TapeSettings s;
@@ -68,7 +76,11 @@ TapeSettings TapeSettingsStore::load() const
 
 bool TapeSettingsStore::write(const std::vector<ProfileKey>& keys)
 {
-    return WriteProfileKeys(m_path, m_reader(m_path), keys);
+    // The read and the replacement happen under one lock: a second suite writing meanwhile would
+    // otherwise replace the file with its own copy, lacking these keys.
+    const ProfileFolderLock lock(m_path, m_lockWait);
+    const ProfileFileText current = m_reader(m_path);
+    return WriteProfileKeys(m_path, current, keys);
 }
 
 bool TapeSettingsStore::WriteTapeVisible(bool visible)

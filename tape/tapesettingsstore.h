@@ -6,11 +6,14 @@
 //
 // Nothing is cached. Each write reads the file again, sets only its own keys in what it read and
 // replaces the file atomically, so that whatever another program (or a second running suite)
-// changed in the file since the load survives. The writers report whether every key of their
-// group was written; a failed write is harmless and callers may ignore it.
+// changed in the file since the load survives. Writers of two suites at once take turns
+// (ProfileFolderLock), so that neither replaces the file with a copy lacking the other's key.
+// The writers report whether every key of their group was written; a failed write is harmless
+// and callers may ignore it.
 #include "tape/profile.h"
 #include "tape/tapesettings.h"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -23,14 +26,18 @@ public:
     // How the file is read: ReadProfileFile, or a stand-in that counts or changes the reads.
     using Reader = std::function<ProfileFileText(const std::string& path)>;
 
-    explicit TapeSettingsStore(std::string path, Reader reader = ReadProfileFile);
+    // `lockWait`: how long a write waits for another writer of the same folder (a second running
+    // suite) before it writes anyway.
+    explicit TapeSettingsStore(std::string path, Reader reader = ReadProfileFile,
+                               std::chrono::milliseconds lockWait = ProfileLockWait);
 
     const std::string& path() const { return m_path; }
 
     // Every key in the order "TapeVisible", "FixedFloat", "TapeLength", "PasteAddWhere",
     // "PasteAddWhat", "Main Left", "Main Top", "Options Left", "Options Top", "Bold", "Italic",
     // "Size", "Name", with the corrections TapeSettings states. A missing file, section or key
-    // gives the default; the file is read once.
+    // gives the default; the file is read once. A file over ProfileFileMaxSize gives every
+    // default and one line on standard error; no writer replaces it.
     TapeSettings load() const;
 
     // "Options" "TapeVisible" = -1 or 0.
@@ -52,11 +59,13 @@ public:
                               std::int32_t optionsLeft, std::int32_t optionsTop);
 
 private:
-    // One read of the file, the keys set in their order, one atomic replacement.
+    // Under the folder's lock: one read of the file, the keys set in their order, one atomic
+    // replacement.
     bool write(const std::vector<ProfileKey>& keys);
 
     std::string m_path;
     Reader m_reader;
+    std::chrono::milliseconds m_lockWait;
 };
 
 } // namespace qwerl

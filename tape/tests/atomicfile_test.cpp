@@ -1,17 +1,24 @@
 #include "tape/atomicfile.h"
+#include "tape/profile.h"
+#include "tape/tapesettingsstore.h"
 
 #include "tape/tests/shellrun.h"
 #include "tape/tests/testfiles.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <poll.h>
+#include <signal.h>
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -215,6 +222,286 @@ INSTANTIATE_TEST_SUITE_P(Paths, AtomicFileRefusal, ::testing::Values(
     Refusal{"emptyName", [](const ScratchDir&) { return std::string(); }, "No such file or directory"}),
     [](const auto& row) { return std::string(row.param.name); });
 
+// A writer killed between its temporary file and the rename leaves that file behind; the next
+// write in the folder removes it. The writers are real processes, stopped in their sync and
+// killed with SIGKILL, tape saves and settings writes alike.
+struct KilledWriter {
+    const char* name;
+    const char* file;
+    // The write a child makes with the given calls (it stops in their sync), then the next write.
+    std::function<void(const std::string& path, const AtomicFileOps& ops)> stopped;
+    std::function<void(const std::string& path)> next;
+};
+
+void PrintTo(const KilledWriter& row, std::ostream* os) { *os << row.name; }
+
+class AtomicFileKilledWriters : public ::testing::TestWithParam<KilledWriter> {
+protected:
+    ScratchDir dir;
+};
+
+// Forks `count` writers at once and kills them all once each has written its temporary file.
+// Each writer looks for leftovers while the others run, so none of them removes another's file.
+void KillWritersHalfway(const KilledWriter& writer, const std::string& path, int count)
+{
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    std::vector<pid_t> children;
+    for (int i = 0; i < count; ++i) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(ready[0]);
+            AtomicFileOps ops = AtomicFileOps::System();
+            ops.sync = [fd = ready[1]](int) {
+                [[maybe_unused]] const ssize_t told = ::write(fd, "s", 1);
+                for (;;)
+                    ::pause();
+                return 0;
+            };
+            writer.stopped(path, ops);
+            ::_exit(0);
+        }
+        children.push_back(child);
+    }
+    ::close(ready[1]);
+    int stopped = 0;
+    pollfd wait{ready[0], POLLIN, 0};
+    char told[64];
+    while (stopped < count && ::poll(&wait, 1, 10000) == 1) {
+        const ssize_t n = ::read(ready[0], told, sizeof told);
+        if (n <= 0)
+            break;
+        stopped += int(n);
+    }
+    for (const pid_t child : children)
+        ::kill(child, SIGKILL);
+    for (const pid_t child : children) {
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    }
+    ::close(ready[0]);
+    EXPECT_EQ(stopped, count) << "not every writer reached its sync";
+}
+
+TEST_P(AtomicFileKilledWriters, NextWriteRemovesWhatTheyLeft)
+{
+    const KilledWriter& writer = GetParam();
+    const std::string path = dir.file(writer.file);
+    WriteText(path, "[Options]\nTapeLength=300\n");
+    // A temporary file of a writer that still runs (this very process) is left alone.
+    const std::string living = "." + std::string(writer.file) + "." + std::to_string(::getpid())
+        + ".0badcafe.tmp";
+    WriteText(dir.file(living), "busy");
+    KillWritersHalfway(writer, path, 20);
+    EXPECT_EQ(dir.names().size(), 22u) << "the killed writers did not leave 20 temporary files";
+
+    writer.next(path);
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{living, writer.file}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Writers, AtomicFileKilledWriters, ::testing::Values(
+    KilledWriter{"tapeSave", "TAPEFILE.TAP",
+                 [](const std::string& path, const AtomicFileOps& ops) {
+                     (void)WriteFileAtomically(path, std::string(1 << 20, 't'), ops);
+                 },
+                 [](const std::string& path) {
+                     EXPECT_EQ(WriteFileAtomically(path, "12\t +\r\n"), std::nullopt);
+                 }},
+    KilledWriter{"linkedTapeSave", "TAPEFILE.TAP",
+                 [](const std::string& path, const AtomicFileOps& ops) {
+                     (void)qwerl::WriteFileKeepingLinks(path, std::string(1 << 20, 't'), ops);
+                 },
+                 [](const std::string& path) {
+                     EXPECT_EQ(qwerl::WriteFileKeepingLinks(path, "12\t +\r\n"), std::nullopt);
+                 }},
+    KilledWriter{"settingsWrite", "ROLLSUM.INI",
+                 [](const std::string& path, const AtomicFileOps& ops) {
+                     (void)qwerl::WriteProfileKeys(path, qwerl::ReadProfileFile(path),
+                                                   {{"Options", "FixedFloat", "2"}}, ops);
+                 },
+                 [](const std::string& path) {
+                     EXPECT_TRUE(qwerl::TapeSettingsStore(path).WriteFixedFloat(1));
+                 }}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// Of the files in the folder only temporary files of this very file, named exactly as a writer
+// names them, whose process is gone, are removed. Which processes live is told by the injected
+// kill: 111 is gone, 222 runs, 333 runs as another user.
+struct Leftover {
+    const char* name;
+    bool removed;
+};
+
+void PrintTo(const Leftover& row, std::ostream* os) { *os << row.name; }
+
+class AtomicFileLeftover : public AtomicFile, public ::testing::WithParamInterface<Leftover> {};
+
+TEST_P(AtomicFileLeftover, OnlyTemporaryFilesOfGoneWritersAreRemoved)
+{
+    WriteText(dir.file(GetParam().name), "left");
+    std::vector<std::string> removed;
+    AtomicFileOps ops = AtomicFileOps::System();
+    ops.kill = [](pid_t pid, int signal) {
+        EXPECT_EQ(signal, 0);
+        errno = pid == 111 ? ESRCH : EPERM;
+        return pid == 222 ? 0 : -1;
+    };
+    ops.unlink = [&removed](const char* path) {
+        removed.push_back(path);
+        return ::unlink(path);
+    };
+    EXPECT_EQ(WriteFileAtomically(file, "new", ops), std::nullopt);
+    if (GetParam().removed) {
+        EXPECT_EQ(dir.names(), std::vector<std::string>{"TAPEFILE.TAP"});
+        EXPECT_EQ(removed, std::vector<std::string>{dir.file(GetParam().name)});
+    } else {
+        std::vector<std::string> kept{GetParam().name, "TAPEFILE.TAP"};
+        std::sort(kept.begin(), kept.end());
+        EXPECT_EQ(dir.names(), kept);
+        EXPECT_TRUE(removed.empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, AtomicFileLeftover, ::testing::Values(
+    Leftover{".TAPEFILE.TAP.111.0123abcd.tmp", true},
+    Leftover{".TAPEFILE.TAP.222.0123abcd.tmp", false},
+    Leftover{".TAPEFILE.TAP.333.0123abcd.tmp", false},
+    Leftover{".OTHER.TAP.111.0123abcd.tmp", false},
+    Leftover{".tapefile.tap.111.0123abcd.tmp", false},
+    Leftover{".TAPEFILE.TAP.0123abcd.tmp", false},
+    Leftover{".TAPEFILE.TAP.111.0123abc.tmp", false},
+    Leftover{".TAPEFILE.TAP.111.0123abcde.tmp", false},
+    Leftover{".TAPEFILE.TAP.111.0123ABCD.tmp", false},
+    Leftover{".TAPEFILE.TAP.111.0123abcd.tmp~", false},
+    Leftover{".TAPEFILE.TAP.111.0123abcd.TMP", false},
+    Leftover{"TAPEFILE.TAP.111.0123abcd.tmp", false},
+    Leftover{".TAPEFILE.TAP.0111.0123abcd.tmp", false},
+    Leftover{".TAPEFILE.TAP.0.0123abcd.tmp", false},
+    Leftover{".TAPEFILE.TAP.-111.0123abcd.tmp", false},
+    Leftover{".TAPEFILE.TAP.11x.0123abcd.tmp", false},
+    Leftover{".TAPEFILE.TAP..0123abcd.tmp", false},
+    Leftover{".TAPEFILE.TAP.4294967407.0123abcd.tmp", false}),
+    [](const auto& row) { return qwerl::testing::CaseName(row.param.name); });
+
+TEST_F(AtomicFile, FoldersAndLinksNamedLikeLeftoversAreKept)
+{
+    fs::create_directory(dir.path() / ".TAPEFILE.TAP.111.0123abcd.tmp");
+    WriteText(dir.file("elsewhere"), "kept");
+    fs::create_symlink("elsewhere", dir.path() / ".TAPEFILE.TAP.111.89abcdef.tmp");
+    AtomicFileOps ops = AtomicFileOps::System();
+    ops.kill = [](pid_t, int) {
+        errno = ESRCH;
+        return -1;
+    };
+    EXPECT_EQ(WriteFileAtomically(file, "new", ops), std::nullopt);
+    EXPECT_EQ(dir.names(),
+              (std::vector<std::string>{".TAPEFILE.TAP.111.0123abcd.tmp",
+                                        ".TAPEFILE.TAP.111.89abcdef.tmp", "TAPEFILE.TAP",
+                                        "elsewhere"}));
+}
+
+// While it writes, the temporary file carries the writer's process id.
+TEST_F(AtomicFile, TemporaryFileIsNamedAfterTheFileAndTheWriter)
+{
+    std::vector<std::string> during;
+    AtomicFileOps ops = AtomicFileOps::System();
+    ops.sync = [&](int fd) {
+        during = dir.names();
+        return ::fsync(fd);
+    };
+    EXPECT_EQ(WriteFileAtomically(file, "new", ops), std::nullopt);
+    ASSERT_EQ(during.size(), 1u);
+    const std::string prefix = ".TAPEFILE.TAP." + std::to_string(::getpid()) + ".";
+    EXPECT_TRUE(during[0].starts_with(prefix)) << during[0];
+    EXPECT_TRUE(during[0].ends_with(".tmp")) << during[0];
+    EXPECT_EQ(during[0].size(), prefix.size() + 8 + 4) << during[0];
+}
+
+// A file known by two names stays one file: both names show the new bytes.
+struct LinkedWrite {
+    const char* name;
+    std::string before;
+    std::string after;
+};
+
+void PrintTo(const LinkedWrite& row, std::ostream* os) { *os << row.name; }
+
+class AtomicFileHardLink : public AtomicFile, public ::testing::WithParamInterface<LinkedWrite> {};
+
+TEST_P(AtomicFileHardLink, BothNamesShowTheNewBytes)
+{
+    const std::string other = dir.file("COPY.TAP");
+    WriteText(file, GetParam().before);
+    ::chmod(file.c_str(), 0640);
+    fs::create_hard_link(file, other);
+    struct stat before {};
+    ASSERT_EQ(::stat(file.c_str(), &before), 0);
+
+    EXPECT_EQ(qwerl::WriteFileKeepingLinks(file, GetParam().after), std::nullopt);
+    EXPECT_EQ(ReadText(file), GetParam().after);
+    EXPECT_EQ(ReadText(other), GetParam().after);
+    struct stat after {};
+    ASSERT_EQ(::stat(other.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_nlink, 2u);
+    EXPECT_EQ(after.st_mode & 07777, 0640u);
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"COPY.TAP", "TAPEFILE.TAP"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, AtomicFileHardLink, ::testing::Values(
+    LinkedWrite{"shorter", std::string(100000, 'o'), "12.\t +\r\n12.\t T\r\n"},
+    LinkedWrite{"longer", "old\r\n", std::string(300000, 'n')},
+    LinkedWrite{"empty", "old\r\n", ""},
+    LinkedWrite{"intoEmpty", "", "new\r\n"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(AtomicFile, HardLinkReachedThroughASymbolicLinkIsWrittenInPlace)
+{
+    WriteText(file, "old");
+    fs::create_hard_link(file, dir.path() / "COPY.TAP");
+    fs::create_symlink("TAPEFILE.TAP", dir.path() / "link");
+    EXPECT_EQ(qwerl::WriteFileKeepingLinks(dir.file("link"), "new"), std::nullopt);
+    EXPECT_EQ(ReadText(dir.file("COPY.TAP")), "new");
+    EXPECT_TRUE(fs::is_symlink(dir.path() / "link"));
+}
+
+// A file with one name is still replaced, never rewritten in place, and the settings writer
+// replaces even a linked file.
+TEST_F(AtomicFile, OnlyLinkedFilesAreWrittenInPlace)
+{
+    const auto inode = [](const std::string& path) {
+        struct stat st {};
+        ::stat(path.c_str(), &st);
+        return st.st_ino;
+    };
+    WriteText(file, "old");
+    const ino_t single = inode(file);
+    EXPECT_EQ(qwerl::WriteFileKeepingLinks(file, "new"), std::nullopt);
+    EXPECT_NE(inode(file), single);
+    EXPECT_EQ(ReadText(file), "new");
+
+    fs::create_hard_link(file, dir.path() / "COPY.TAP");
+    EXPECT_EQ(WriteFileAtomically(file, "split"), std::nullopt);
+    EXPECT_EQ(ReadText(dir.file("COPY.TAP")), "new");
+}
+
+TEST_F(AtomicFile, LinkedFileThatCannotBeWrittenInPlaceIsReported)
+{
+    WriteText(file, "old");
+    fs::create_hard_link(file, dir.path() / "COPY.TAP");
+    AtomicFileOps ops = AtomicFileOps::System();
+    ops.sync = [](int) {
+        errno = EIO;
+        return -1;
+    };
+    EXPECT_EQ(qwerl::WriteFileKeepingLinks(file, "new", ops), "Input/output error");
+    ::chmod(file.c_str(), 0444);
+    EXPECT_EQ(qwerl::WriteFileKeepingLinks(file, "lost"), "the file is read-only");
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"COPY.TAP", "TAPEFILE.TAP"}));
+}
+
 // Real failures come from a child process: the helper program run as another user or inside a
 // private mount namespace, since these tests run as root, where permission bits stop nothing.
 
@@ -293,6 +580,14 @@ TEST_F(AtomicFile, FullDiskLeavesTheOldFileWhole)
                                  " && " + kHelper + " profile " + mnt + "/ROLLSUM.INI Options "
                                  " TapeLength 500; echo rc=$?; cat ROLLSUM.INI; ls -A'");
     EXPECT_EQ(profile.output, "failed: profile write\nrc=1\n[Options]\nTapeVisible=-1\nROLLSUM.INI\nfill\n");
+
+    // A linked file is written in place, but only once the room for its new bytes is claimed.
+    const ShellRun linked = RunShell(mount + " && cd " + mnt + " && printf old > TAPE.TAP"
+                                " && ln TAPE.TAP COPY.TAP && " + kHelper + " linked " + mnt
+                                + "/TAPE.TAP 200000; echo rc=$?; cat TAPE.TAP; echo; cat COPY.TAP;"
+                                " echo; LC_ALL=C ls -A'");
+    EXPECT_EQ(linked.output,
+              "failed: No space left on device\nrc=1\nold\nold\nCOPY.TAP\nTAPE.TAP\n");
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // inside a private mount namespace with a small, full file system.
 //
 //   tape_atomicwrite_helper file PATH SIZE                 SIZE bytes of "n" replace PATH
+//   tape_atomicwrite_helper linked PATH SIZE               the same, keeping PATH's hard links
 //   tape_atomicwrite_helper profile PATH SECTION KEY VALUE one profile write
 //
 // Prints "ok" or "failed: <reason>" and exits with 0 or 1; 2 for a wrong command line.
@@ -16,9 +17,11 @@
 int main(int argc, char** argv)
 {
     const std::string_view mode = argc > 1 ? argv[1] : "";
-    if (mode == "file" && argc == 4) {
+    if ((mode == "file" || mode == "linked") && argc == 4) {
         const std::string bytes(std::strtoul(argv[3], nullptr, 10), 'n');
-        if (const auto reason = qwerl::WriteFileAtomically(argv[2], bytes)) {
+        const auto reason = mode == "file" ? qwerl::WriteFileAtomically(argv[2], bytes)
+                                           : qwerl::WriteFileKeepingLinks(argv[2], bytes);
+        if (reason) {
             std::printf("failed: %s\n", reason->c_str());
             return 1;
         }
@@ -30,6 +33,7 @@ int main(int argc, char** argv)
         std::printf(written ? "ok\n" : "failed: profile write\n");
         return written ? 0 : 1;
     }
-    std::fprintf(stderr, "usage: %s file PATH SIZE | profile PATH SECTION KEY VALUE\n", argv[0]);
+    std::fprintf(stderr, "usage: %s file|linked PATH SIZE | profile PATH SECTION KEY VALUE\n",
+                 argv[0]);
     return 2;
 }

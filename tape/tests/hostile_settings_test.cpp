@@ -7,6 +7,7 @@
 #include "tape/tests/shellrun.h"
 #include "tape/tests/testfiles.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace qwerl {
 
@@ -55,13 +57,12 @@ std::string Garbage(std::size_t size, bool withNul)
     return bytes;
 }
 
-std::string HugeFile()
+// Two settings around one long comment line, `size` bytes in all.
+std::string FileOfSize(std::size_t size)
 {
-    std::string text = "[Options]\nFixedFloat=2\n";
-    const std::string comment = "; " + std::string(97, 'x') + "\n";
-    while (text.size() < 20 * 1024 * 1024)
-        text += comment;
-    return text + "[Font]\nSize=12\n";
+    const std::string head = "[Options]\nFixedFloat=2\n";
+    const std::string tail = "\n[Font]\nSize=12\n";
+    return head + "; " + std::string(size - head.size() - tail.size() - 2, 'x') + tail;
 }
 
 struct Hostile {
@@ -120,11 +121,6 @@ INSTANTIATE_TEST_SUITE_P(Files, HostileSettingsFile, ::testing::Values(
                 s.fixedFloat = 2;
                 s.fontSize = 11;
             }},
-    Hostile{"twentyMegabytes", HugeFile,
-            [](TapeSettings& s) {
-                s.fixedFloat = 2;
-                s.fontSize = 12;
-            }},
     Hostile{"nameOfOneMegabyte",
             [] { return "[Font]\nName=" + std::string(1 << 20, 'a') + "\nBold=0\n"; },
             [](TapeSettings& s) {
@@ -179,6 +175,64 @@ INSTANTIATE_TEST_SUITE_P(Files, HostileSettingsFile, ::testing::Values(
     Hostile{"linesWithoutNames",
             [] { return "[]\n=5\n[Options]\n=\n==\n]\nTapeLength=500\n]\n"; },
             [](TapeSettings& s) { s.tapeLength = 500; }}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// A settings file is a few hundred bytes. One of more than 4 MB is not the program's: it is not
+// parsed (which would cost seconds at each load and each write), every setting keeps its
+// default, no write replaces it, and one line on standard error says why.
+struct Oversized {
+    const char* name;
+    std::size_t size;
+    bool read;
+};
+
+void PrintTo(const Oversized& row, std::ostream* os) { *os << row.name; }
+
+class OversizedSettingsFile : public ::testing::TestWithParam<Oversized> {
+protected:
+    ScratchDir dir;
+    const std::string ini = dir.file("ROLLSUM.INI");
+    qwerl::TapeSettingsStore store{ini};
+};
+
+TEST_P(OversizedSettingsFile, OverFourMegabytesIsNeitherReadNorWritten)
+{
+    const std::string content = FileOfSize(GetParam().size);
+    ASSERT_EQ(content.size(), GetParam().size);
+    WriteText(ini, content);
+    TapeSettings expected;
+    if (GetParam().read) {
+        expected.fixedFloat = 2;
+        expected.fontSize = 12;
+    }
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(store.load(), expected);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    if (GetParam().read) {
+        EXPECT_EQ(said, "");
+        return;
+    }
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_NE(said.find(ini), std::string::npos) << said;
+
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(store.WriteTapeVisible(false));
+    EXPECT_FALSE(store.WriteFixedFloat(1));
+    EXPECT_FALSE(store.WritePasteOptions(500, 1, 1));
+    EXPECT_FALSE(store.WriteWindowPositions(true, 1, 2, 3, 4));
+    EXPECT_FALSE(store.WriteTapeFont(false, true, 12, "Arial"));
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_TRUE(ReadText(ini) == content);
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"ROLLSUM.INI"});
+}
+
+constexpr std::size_t kMegabyte = 1024 * 1024;
+
+INSTANTIATE_TEST_SUITE_P(Sizes, OversizedSettingsFile, ::testing::Values(
+    Oversized{"fourMegabytes", 4 * kMegabyte, true},
+    Oversized{"oneByteMore", 4 * kMegabyte + 1, false},
+    Oversized{"fiveMegabytes", 5 * kMegabyte, false},
+    Oversized{"twentyMegabytes", 20 * kMegabyte, false}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // Paths where no settings file can be read or replaced, as the user the tests run as (root).

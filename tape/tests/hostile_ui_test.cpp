@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QScreen>
 #include <QTableView>
@@ -58,13 +59,30 @@ QByteArray Garbage()
     return bytes;
 }
 
+// Settings that differ from every default, padded with a comment to `size` bytes.
+QByteArray SettingsOfSize(int size)
+{
+    const QByteArray head = "[Options]\nFixedFloat=1\nTapeLength=500\nPasteAddWhere=2\n";
+    const QByteArray tail = "\n[Font]\nSize=12\nBold=0\n";
+    return head + "; " + QByteArray(size - head.size() - tail.size() - 2, 'x') + tail;
+}
+
 bool ShowsInfOrNan(const QString& text)
 {
     return text.contains(QLatin1String("inf"), Qt::CaseInsensitive)
         || text.contains(QLatin1String("nan"), Qt::CaseInsensitive);
 }
 
-class HostileTapeWindow : public ::testing::TestWithParam<NastyFile> {
+// Settings files are written in memory where the system offers it: every write syncs the file.
+QString ScratchTemplate()
+{
+    const QFileInfo memory(QStringLiteral("/dev/shm"));
+    const bool inMemory = memory.isDir() && memory.isWritable();
+    const QString base = inMemory ? memory.filePath() : QDir::tempPath();
+    return base + QStringLiteral("/qwerl-ui-XXXXXX");
+}
+
+class TapeWindowOnAFile : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -103,11 +121,14 @@ protected:
         }
     }
 
-    QTemporaryDir m_config;
+    QTemporaryDir m_config{ScratchTemplate()};
     qwerl::TapeSettingsStore settings{iniPath().toStdString()};
     qwerl::ScriptedDialogs dialogs;
     std::unique_ptr<FormCalc> m_window;
 };
+
+class HostileTapeWindow : public TapeWindowOnAFile,
+                          public ::testing::WithParamInterface<NastyFile> {};
 
 TEST_P(HostileTapeWindow, OpensWithUsableSettingsAndNeverShowsInfOrNan)
 {
@@ -142,15 +163,10 @@ TEST_P(HostileTapeWindow, OpensWithUsableSettingsAndNeverShowsInfOrNan)
 
 INSTANTIATE_TEST_SUITE_P(Files, HostileTapeWindow, ::testing::Values(
     NastyFile{"garbage", [](const QString& p) { Write(p, Garbage()); }, FormCalc::VIEW_FLOATING, 255, 0, 0, 8},
+    // Too large to be a settings file: not read at all.
     NastyFile{"twentyMegabytes",
-              [](const QString& p) {
-                  QByteArray text = "[Options]\nFixedFloat=1\n";
-                  const QByteArray comment = "; " + QByteArray(97, 'x') + "\n";
-                  while (text.size() < 20 * 1024 * 1024)
-                      text += comment;
-                  Write(p, text + "[Font]\nSize=12\n");
-              },
-              FormCalc::VIEW_FIXED2, 255, 0, 0, 12},
+              [](const QString& p) { Write(p, SettingsOfSize(20 * 1024 * 1024)); },
+              FormCalc::VIEW_FLOATING, 255, 0, 0, 8},
     NastyFile{"outOfRange",
               [](const QString& p) {
                   Write(p, "[Options]\nFixedFloat=7\nTapeLength=99999999999\nPasteAddWhere=-3\n"
@@ -162,6 +178,36 @@ INSTANTIATE_TEST_SUITE_P(Files, HostileTapeWindow, ::testing::Values(
     NastyFile{"directory", [](const QString& p) { ASSERT_TRUE(QDir().mkpath(p)); }, FormCalc::VIEW_FLOATING,
               255, 0, 0, 8}),
     [](const auto& row) { return std::string(row.param.name); });
+
+// A settings file of more than 4 MB is not the program's: the window opens with the defaults,
+// and neither the menu choices nor the close write anything to it.
+TEST_F(TapeWindowOnAFile, SettingsFileOverFourMegabytesOpensWithDefaultsAndStaysAsItWas)
+{
+    const QByteArray content = SettingsOfSize(5 * 1024 * 1024);
+    Write(iniPath(), content);
+    m_window = std::make_unique<FormCalc>(dialogs, settings);
+    m_window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
+    const QString floating = QStringLiteral("mnu_View_%1").arg(FormCalc::VIEW_FLOATING);
+    EXPECT_TRUE(control<QAction>(floating)->isChecked());
+    EXPECT_EQ(m_window->TapeLength(), 255);
+    EXPECT_EQ(m_window->PasteAddWhere(), 0);
+    EXPECT_EQ(control<QTableView>(QStringLiteral("GridTape"))->font().pointSizeF(), 8);
+    EXPECT_TRUE(control<QTableView>(QStringLiteral("GridTape"))->font().bold());
+
+    control<QAction>(QStringLiteral("mnu_View_%1").arg(FormCalc::VIEW_TAPE_VISIBLE))->trigger();
+    control<QAction>(QStringLiteral("mnu_View_%1").arg(FormCalc::VIEW_FIXED4))->trigger();
+    m_window->close();
+    m_window.reset();
+
+    QFile file(iniPath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll() == content);
+    const QDir folder(m_config.path() + QStringLiteral("/qwerl"));
+    EXPECT_EQ(folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("ROLLSUM.INI")});
+    EXPECT_TRUE(dialogs.messages.empty());
+}
 
 // The save runs in a helper process inside a private mount namespace, on a small file system
 // filled up beforehand, so that nothing outside the test ever sees it.

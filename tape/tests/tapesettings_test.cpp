@@ -2,10 +2,18 @@
 
 #include "tape/tests/testfiles.h"
 
+#include <chrono>
+#include <condition_variable>
+#include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <mutex>
 #include <string>
+#include <sys/file.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -320,6 +328,79 @@ TEST_F(TapeSettingsFile, ChangesMadeByAnotherWriterBetweenTwoWritesSurvive)
     expected.fontSize = 12;
     expected.fontName = "Courier New";
     EXPECT_EQ(store.load(), expected);
+}
+
+// Two suites writing at the same moment: writer A has read the file and is about to replace it
+// when writer B, with a descriptor of its own, writes another key. B waits for A, then starts
+// from the file A wrote, so both keys end in the file. Without the wait A would replace the file
+// with its copy lacking B's key. A waits for B to finish, but B cannot while A holds the folder.
+TEST_F(TapeSettingsFile, TwoWritersAtOnceKeepBothKeys)
+{
+    WriteText(ini, kSampleFile);
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool aHasRead = false;
+    bool bIsDone = false;
+    qwerl::TapeSettingsStore a(ini, [&](const std::string& path) {
+        qwerl::ProfileFileText text = qwerl::ReadProfileFile(path);
+        std::unique_lock lock(mutex);
+        aHasRead = true;
+        changed.notify_all();
+        changed.wait_for(lock, std::chrono::milliseconds(500), [&] { return bIsDone; });
+        return text;
+    });
+    qwerl::TapeSettingsStore b(ini);
+
+    std::thread writerA([&] { EXPECT_TRUE(a.WriteFixedFloat(2)); });
+    {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return aHasRead; });
+    }
+    std::thread writerB([&] {
+        EXPECT_TRUE(b.WriteTapeVisible(false));
+        const std::lock_guard lock(mutex);
+        bIsDone = true;
+        changed.notify_all();
+    });
+    writerB.join();
+    writerA.join();
+
+    const TapeSettings loaded = store.load();
+    EXPECT_EQ(loaded.fixedFloat, 2);
+    EXPECT_FALSE(loaded.tapeVisible);
+}
+
+// The lock is the folder itself: nothing else appears in it. A writer that does not get it within
+// its wait (a hung suite holding it) writes anyway.
+TEST_F(TapeSettingsFile, AWriterWaitsForTheFolderAtMostItsWaitThenWritesAnyway)
+{
+    WriteText(ini, kSampleFile);
+    const int folder = ::open(dir.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(folder, 0);
+    ASSERT_EQ(::flock(folder, LOCK_EX), 0);
+    qwerl::TapeSettingsStore waiting(ini, qwerl::ReadProfileFile, std::chrono::milliseconds(200));
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(waiting.WriteFixedFloat(2));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200));
+    ::close(folder);
+    EXPECT_EQ(store.load().fixedFloat, 2);
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"ROLLSUM.INI"});
+}
+
+TEST_F(TapeSettingsFile, TheLockIsHeldOnTheSettingsFolder)
+{
+    const std::string ini2 = dir.file("qwerl/ROLLSUM.INI");
+    {
+        const qwerl::ProfileFolderLock lock(ini2, std::chrono::milliseconds(0));
+        EXPECT_TRUE(lock.held());
+        const int folder = ::open(dir.file("qwerl").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ASSERT_GE(folder, 0);
+        EXPECT_NE(::flock(folder, LOCK_EX | LOCK_NB), 0);
+        EXPECT_FALSE(qwerl::ProfileFolderLock(ini2, std::chrono::milliseconds(50)).held());
+        ::close(folder);
+    }
+    EXPECT_TRUE(qwerl::ProfileFolderLock(ini2, std::chrono::milliseconds(0)).held());
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path() / "qwerl"));
 }
 
 // A key of a group that the file cannot hold is left out; the group's other keys are written.
