@@ -181,6 +181,28 @@ TEST_F(CalculatorWindow, CopyLeavesTheClipboardAloneWhenTheDisplayIsEmpty)
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("kept"));
 }
 
+TEST_F(CalculatorWindow, ATextLongerThanTheDisplayHoldsIsRefusedWhole)
+{
+    const QString tooLong(qwerl::DragEngine::LongestText + 1, QLatin1Char('7'));
+    click(QStringLiteral("trace 1 +"));
+    const QStringList traced = entries(trace());
+    QGuiApplication::clipboard()->setText(tooLong);
+    click(QStringLiteral("paste"));
+    EXPECT_TRUE(drop(control(QStringLiteral("Readout")), tooLong));
+    EXPECT_TRUE(drop(memory()->viewport(), tooLong));
+    dialogs.textAnswers = {tooLong};
+    click(QStringLiteral("note"));
+    EXPECT_EQ(display(), QStringLiteral("1."));
+    EXPECT_EQ(memory()->count(), 0);
+    EXPECT_EQ(entries(trace()), traced);
+
+    // The longest text is taken whole.
+    const QString longest = tooLong.left(qwerl::DragEngine::LongestText);
+    QGuiApplication::clipboard()->setText(longest);
+    click(QStringLiteral("paste"));
+    EXPECT_EQ(display(), longest);
+}
+
 // ---- The trace list ----------------------------------------------------------------------------
 
 TEST_F(CalculatorWindow, TraceChangesTheLayoutAndLogs)
