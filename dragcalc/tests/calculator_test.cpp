@@ -150,6 +150,43 @@ INSTANTIATE_TEST_SUITE_P(Keypad, Clicks, testing::Values(
     ClickCase{"- 2.5 int", "-3"},
     ClickCase{"- 4 sqr", "-4."}));
 
+// A focused button answers Space, Return and the keypad's Enter, as the launcher's buttons do.
+struct ButtonKeyCase {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+};
+
+void PrintTo(const ButtonKeyCase& c, std::ostream* os) { *os << c.name; }
+
+class ButtonKeys : public CalculatorWindow, public testing::WithParamInterface<ButtonKeyCase> {};
+
+TEST_P(ButtonKeys, PressTheFocusedButtonOnce)
+{
+    const ButtonKeyCase& c = GetParam();
+    const auto press = [this, &c](const QString& caption) {
+        QPushButton* b = button(caption);
+        b->setFocus();
+        ASSERT_TRUE(b->hasFocus()) << caption.toStdString();
+        QTest::keyClick(window->windowHandle(), c.key, c.modifiers);
+    };
+    press(QStringLiteral("7"));
+    press(QStringLiteral("+"));
+    press(QStringLiteral("2"));
+    press(QStringLiteral("="));
+    EXPECT_EQ(display(), QStringLiteral("9"));
+    press(QStringLiteral("sq"));
+    EXPECT_EQ(display(), QStringLiteral(" 81"));
+    press(QStringLiteral("trace"));
+    EXPECT_TRUE(trace()->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Keyboard, ButtonKeys, testing::Values(
+    ButtonKeyCase{"Space", Qt::Key_Space, Qt::NoModifier},
+    ButtonKeyCase{"Return", Qt::Key_Return, Qt::NoModifier},
+    ButtonKeyCase{"KeypadEnter", Qt::Key_Enter, Qt::KeypadModifier}),
+    [](const testing::TestParamInfo<ButtonKeyCase>& row) { return std::string(row.param.name); });
+
 TEST_F(CalculatorWindow, DivisionByZeroShowsTheMessageThroughTheDialogs)
 {
     click(QStringLiteral("5 / 0 ="));
@@ -230,6 +267,27 @@ TEST_F(CalculatorWindow, TraceChangesTheLayoutAndLogs)
     click(QStringLiteral("trace"));
     EXPECT_TRUE(trace()->isVisible());
     EXPECT_TRUE(entries(trace()).isEmpty());
+}
+
+TEST_F(CalculatorWindow, ANewTraceEntryScrollsIntoView)
+{
+    click(QStringLiteral("trace"));
+    const auto newestShows = [this] {
+        const QRect newest = trace()->visualItemRect(trace()->item(trace()->count() - 1));
+        return trace()->viewport()->rect().contains(newest);
+    };
+    for (int i = 0; i < 12; ++i) {
+        click(QStringLiteral("1 +"));
+        EXPECT_TRUE(newestShows()) << trace()->count() << " entries";
+    }
+    // A note leaves the selection where it was, high above.
+    trace()->setCurrentRow(0);
+    dialogs.textAnswers.assign(4, QStringLiteral("note"));
+    for (int i = 0; i < 4; ++i) {
+        click(QStringLiteral("note"));
+        EXPECT_TRUE(newestShows()) << trace()->count() << " entries";
+    }
+    EXPECT_EQ(trace()->currentRow(), 0);
 }
 
 TEST_F(CalculatorWindow, NoteAsksThroughTheDialogsAndAddsTheAnswer)
