@@ -5,6 +5,7 @@
 #include "common/ui/dialogs.h"
 #include "common/ui/geometry.h"
 #include "common/ui/legacyfont.h"
+#include "common/ui/leftelidedlabel.h"
 #include "common/ui/valuedrag.h"
 
 #include <QApplication>
@@ -265,7 +266,8 @@ Calculator::Calculator(qwerl::Dialogs& dialogs, QWidget* parent)
     SetBackground(client, WindowBlue);
     setCentralWidget(client);
 
-    m_readout = qwerl::MakeLabel(client, ReadoutRow);
+    // A dropped sentence runs wider than the display: its end shows, after "…".
+    m_readout = new qwerl::LeftElidedLabel(client, ReadoutRow);
     m_readout->setTextFormat(Qt::PlainText);
     m_readout->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_readout->setFrameStyle(QFrame::Box | QFrame::Plain);

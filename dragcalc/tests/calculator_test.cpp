@@ -2,6 +2,7 @@
 
 #include "common/ui/geometry.h"
 #include "common/tests/scripteddialogs.h"
+#include "common/ui/leftelidedlabel.h"
 #include "common/ui/valuedrag.h"
 
 #include <QAction>
@@ -238,6 +239,49 @@ TEST_F(CalculatorWindow, ATextLongerThanTheDisplayHoldsIsRefusedWhole)
     QGuiApplication::clipboard()->setText(longest);
     click(QStringLiteral("paste"));
     EXPECT_EQ(display(), longest);
+}
+
+// What a plain label of the readout's make paints for text: the picture the readout must show.
+QImage PlainLabelPainting(const QLabel* like, const QString& text)
+{
+    QLabel plain(like->parentWidget());
+    plain.setGeometry(like->geometry());
+    plain.setFont(like->font());
+    plain.setPalette(like->palette());
+    plain.setAutoFillBackground(like->autoFillBackground());
+    plain.setFrameStyle(like->frameStyle());
+    plain.setAlignment(like->alignment());
+    plain.setTextFormat(Qt::PlainText);
+    plain.setText(text);
+    plain.show();
+    return plain.grab().toImage();
+}
+
+TEST_F(CalculatorWindow, ADisplayWiderThanTheControlShowsItsEndAfterAnEllipsis)
+{
+    const QString sentence =
+        QStringLiteral("Use your right mouse button to drag and drop from the calculator to the text box, 42");
+    QLabel* readout = control<QLabel>(QStringLiteral("Readout"));
+    EXPECT_TRUE(drop(readout, sentence));
+    EXPECT_EQ(display(), sentence);
+    const auto* elided = qobject_cast<const qwerl::LeftElidedLabel*>(readout);
+    ASSERT_NE(elided, nullptr);
+    const QString shown = elided->shownText();
+    EXPECT_TRUE(shown.startsWith(QChar(0x2026))) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("text box, 42"))) << shown.toStdString();
+    EXPECT_TRUE(sentence.endsWith(shown.mid(1))) << shown.toStdString();
+    EXPECT_EQ(readout->grab().toImage(), PlainLabelPainting(readout, shown));
+
+    // Copy and drag carry the whole text.
+    click(QStringLiteral("copy"));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), sentence);
+    EXPECT_TRUE(drop(memory()->viewport(), display()));
+    EXPECT_EQ(entries(memory()), QStringList{sentence});
+
+    // A text that fits is drawn as it is.
+    click(QStringLiteral("C 1 2"));
+    EXPECT_EQ(elided->shownText(), QStringLiteral("12."));
+    EXPECT_EQ(readout->grab().toImage(), PlainLabelPainting(readout, QStringLiteral("12.")));
 }
 
 // ---- The trace list ----------------------------------------------------------------------------

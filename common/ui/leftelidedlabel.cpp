@@ -1,0 +1,72 @@
+#include "common/ui/leftelidedlabel.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QStringList>
+#include <QStyle>
+
+namespace qwerl {
+
+LeftElidedLabel::LeftElidedLabel(QWidget* parent, const ControlRow& row)
+    : QLabel(QString::fromUtf8(row.caption.data(), static_cast<qsizetype>(row.caption.size())), parent)
+{
+    setObjectName(QString::fromUtf8(row.name.data(), static_cast<qsizetype>(row.name.size())));
+    setGeometry(row.place.rect());
+    ApplyFont(this, row.font);
+    if (!row.spoken.empty())
+        setAccessibleName(QString::fromUtf8(row.spoken.data(), static_cast<qsizetype>(row.spoken.size())));
+}
+
+Qt::LayoutDirection LeftElidedLabel::textDirection() const
+{
+    return text().isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+}
+
+QRect LeftElidedLabel::textRect() const
+{
+    const int m = margin();
+    QRect rect = contentsRect().adjusted(m, m, -m, -m);
+    int indent = this->indent();
+    if (indent < 0 && frameWidth() > 0)
+        indent = fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2 - m;
+    if (indent > 0) {
+        const Qt::Alignment align = QStyle::visualAlignment(textDirection(), alignment());
+        if (align & Qt::AlignLeft)
+            rect.setLeft(rect.left() + indent);
+        if (align & Qt::AlignRight)
+            rect.setRight(rect.right() - indent);
+        if (align & Qt::AlignTop)
+            rect.setTop(rect.top() + indent);
+        if (align & Qt::AlignBottom)
+            rect.setBottom(rect.bottom() - indent);
+    }
+    return rect;
+}
+
+QString LeftElidedLabel::shownText() const
+{
+    const QFontMetrics metrics = fontMetrics();
+    const int width = textRect().width();
+    QStringList lines = text().split(QLatin1Char('\n'));
+    for (QString& line : lines)
+        line = metrics.elidedText(line, Qt::ElideLeft, width);
+    return lines.join(QLatin1Char('\n'));
+}
+
+void LeftElidedLabel::paintEvent(QPaintEvent* event)
+{
+    const QString shown = shownText();
+    if (shown == text()) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    // As QLabel paints plain text, with the shown text in place of the whole one.
+    QPainter painter(this);
+    drawFrame(&painter);
+    const Qt::LayoutDirection direction = textDirection();
+    const int flags = static_cast<int>(QStyle::visualAlignment(direction, alignment()))
+        | (direction == Qt::LeftToRight ? Qt::TextForceLeftToRight : Qt::TextForceRightToLeft);
+    style()->drawItemText(&painter, textRect(), flags, palette(), isEnabled(), shown, foregroundRole());
+}
+
+} // namespace qwerl
