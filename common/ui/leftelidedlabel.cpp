@@ -5,16 +5,27 @@
 #include <QStringList>
 #include <QStyle>
 
+#include <string_view>
+
 namespace qwerl {
 
-LeftElidedLabel::LeftElidedLabel(QWidget* parent, const ControlRow& row)
-    : QLabel(QString::fromUtf8(row.caption.data(), static_cast<qsizetype>(row.caption.size())), parent)
+namespace {
+
+QString Text(std::string_view text)
 {
-    setObjectName(QString::fromUtf8(row.name.data(), static_cast<qsizetype>(row.name.size())));
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+} // namespace
+
+LeftElidedLabel::LeftElidedLabel(QWidget* parent, const ControlRow& row)
+    : QLabel(Text(row.caption), parent)
+{
+    setObjectName(Text(row.name));
     setGeometry(row.place.rect());
     ApplyFont(this, row.font);
     if (!row.spoken.empty())
-        setAccessibleName(QString::fromUtf8(row.spoken.data(), static_cast<qsizetype>(row.spoken.size())));
+        setAccessibleName(Text(row.spoken));
 }
 
 Qt::LayoutDirection LeftElidedLabel::textDirection() const
@@ -64,9 +75,11 @@ void LeftElidedLabel::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     drawFrame(&painter);
     const Qt::LayoutDirection direction = textDirection();
-    const int flags = static_cast<int>(QStyle::visualAlignment(direction, alignment()))
+    const int flags =
+        static_cast<int>(QStyle::visualAlignment(direction, alignment()))
         | (direction == Qt::LeftToRight ? Qt::TextForceLeftToRight : Qt::TextForceRightToLeft);
-    style()->drawItemText(&painter, textRect(), flags, palette(), isEnabled(), shown, foregroundRole());
+    style()->drawItemText(&painter, textRect(), flags, palette(), isEnabled(), shown,
+                          foregroundRole());
 }
 
 } // namespace qwerl

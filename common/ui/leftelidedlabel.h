@@ -26,7 +26,7 @@ protected:
 private:
     // Which way the text runs, as QLabel reads it from the text.
     Qt::LayoutDirection textDirection() const;
-    // Where QLabel draws its text: inside the frame and margin, and the indent a framed label keeps.
+    // Where QLabel draws its text: inside the frame and margin, less the indent of a framed label.
     QRect textRect() const;
 };
 
