@@ -5,6 +5,7 @@
 #include "common/ui/dialogs.h"
 #include "common/ui/geometry.h"
 #include "common/ui/legacyfont.h"
+#include "common/ui/leftelidedlabel.h"
 #include "common/ui/valuedrag.h"
 
 #include <QApplication>
@@ -186,8 +187,8 @@ QImage HandPointingLeft()
 }
 
 // Brings the list widget in line with the engine's list and selection without echoing the change
-// back to the engine.
-void ShowList(QListWidget* list, const std::vector<std::string>& entries, int selection)
+// back to the engine. Returns whether entries were added.
+bool ShowList(QListWidget* list, const std::vector<std::string>& entries, int selection)
 {
     const QSignalBlocker blocker(list);
     const int size = static_cast<int>(entries.size());
@@ -196,6 +197,7 @@ void ShowList(QListWidget* list, const std::vector<std::string>& entries, int se
         samePrefix = list->item(i)->text() == QString::fromStdString(entries[static_cast<std::size_t>(i)]);
     if (!samePrefix)
         list->clear();
+    const bool added = list->count() < size;
     for (int i = list->count(); i < size; ++i)
         list->addItem(QString::fromStdString(entries[static_cast<std::size_t>(i)]));
     if (selection < 0) {
@@ -205,6 +207,7 @@ void ShowList(QListWidget* list, const std::vector<std::string>& entries, int se
         list->setCurrentRow(selection);
         list->scrollToItem(list->item(selection));
     }
+    return added;
 }
 
 } // namespace
@@ -227,7 +230,8 @@ Calculator::Calculator(qwerl::Dialogs& dialogs, QWidget* parent)
     // Each button of a table, wired to its engine key or to the window's own command.
     const auto makeButtons = [this](QWidget* area, std::span<const ButtonRow> rows) {
         for (const ButtonRow& row : rows) {
-            QPushButton* button = qwerl::MakeButton(area, row.control);
+            // Outside a dialog Qt's buttons answer only Space; Return and Enter press the focused one too.
+            QPushButton* button = qwerl::MakeButton(area, row.control, {.autoDefault = true});
             if (!row.description.empty())
                 button->setAccessibleDescription(Text(row.description));
             if (const Press* press = std::get_if<Press>(&row.click)) {
@@ -262,7 +266,8 @@ Calculator::Calculator(qwerl::Dialogs& dialogs, QWidget* parent)
     SetBackground(client, WindowBlue);
     setCentralWidget(client);
 
-    m_readout = qwerl::MakeLabel(client, ReadoutRow);
+    // A dropped sentence runs wider than the display: its end shows, after "…".
+    m_readout = new qwerl::LeftElidedLabel(client, ReadoutRow);
     m_readout->setTextFormat(Qt::PlainText);
     m_readout->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_readout->setFrameStyle(QFrame::Box | QFrame::Plain);
@@ -407,5 +412,7 @@ void Calculator::afterKey(const qwerl::DragOutcome& outcome)
     const qwerl::DragState& state = m_engine.state();
     m_readout->setText(QString::fromStdString(state.display));
     ShowList(m_list1, state.memory, state.memorySelection);
-    ShowList(m_list2, state.trace, state.traceSelection);
+    // The newest trace entry scrolls into view, also a note, which leaves the selection where it was.
+    if (ShowList(m_list2, state.trace, state.traceSelection))
+        m_list2->scrollToItem(m_list2->item(m_list2->count() - 1));
 }

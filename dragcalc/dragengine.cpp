@@ -54,6 +54,19 @@ std::string ResultText(const DragValue& value)
     return {};
 }
 
+// Characters of UTF-8 text: every byte but the continuation bytes starts one.
+bool FitsLongestText(std::string_view text)
+{
+    if (text.size() <= DragEngine::LongestText)
+        return true;
+    std::size_t characters = 0;
+    for (const char c : text) {
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80 && ++characters > DragEngine::LongestText)
+            return false;
+    }
+    return true;
+}
+
 // Functions write a non-negative result with a leading blank, where a sign would stand.
 std::string FunctionText(double value)
 {
@@ -130,19 +143,22 @@ DragOutcome DragEngine::PressDigit(int digit)
         return DragOutcome::Beep();
     DragState& s = m_state;
     const char d = static_cast<char>('0' + digit);
-    if (s.entryState != EntryState::NUMS) {
-        s.display = ".";
-        s.pointEntered = false;
-    }
-    if (s.pointEntered) {
-        s.display += d;
-    } else if (const std::size_t point = s.display.find('.'); point != std::string::npos) {
+    const bool newNumber = s.entryState != EntryState::NUMS;
+    std::string display = newNumber ? std::string(".") : s.display;
+    const bool pointEntered = !newNumber && s.pointEntered;
+    if (pointEntered) {
+        display += d;
+    } else if (const std::size_t point = display.find('.'); point != std::string::npos) {
         // Before the point the digit goes last; whatever followed the point was never typed.
-        s.display = s.display.substr(0, point) + d + '.';
+        display = display.substr(0, point) + d + '.';
     }
     // Without a point (a function result, a dropped text) there is no place for the digit.
     if (s.entryState == EntryState::NEG)
-        s.display = "-" + s.display;
+        display = "-" + display;
+    if (!FitsLongestText(display))
+        return DragOutcome::Beep();
+    s.display = std::move(display);
+    s.pointEntered = pointEntered;
     s.entryState = EntryState::NUMS;
     return DragOutcome::Nothing();
 }
@@ -230,6 +246,10 @@ DragOutcome DragEngine::PressOperator(DragOperator op)
     case 0:
         // A minus before any number is the sign of the number that follows.
         if (op == DragOperator::OP_SUBTRACT && s.entryState != EntryState::NEG) {
+            if (!FitsLongestText("-" + s.display)) {
+                m_state = before;
+                return DragOutcome::Beep();
+            }
             s.display = "-" + s.display;
             s.entryState = EntryState::NEG;
         }
@@ -343,12 +363,16 @@ DragOutcome DragEngine::ToggleTrace()
 
 DragOutcome DragEngine::AddNote(const std::string& note)
 {
+    if (!FitsLongestText(note))
+        return DragOutcome::Beep();
     m_state.trace.push_back(note);
     return DragOutcome::Nothing();
 }
 
 DragOutcome DragEngine::PasteDisplay(const std::string& text)
 {
+    if (!FitsLongestText(text))
+        return DragOutcome::Beep();
     m_state.display = text;
     return DragOutcome::Nothing();
 }
@@ -365,6 +389,8 @@ DragOutcome DragEngine::DeleteMemoryEntry()
 
 DragOutcome DragEngine::DropOnDisplay(const std::string& value)
 {
+    if (!FitsLongestText(value))
+        return DragOutcome::Beep();
     m_state.display = value;
     m_state.entryState = EntryState::NUMS;
     return DragOutcome::Nothing();
@@ -372,6 +398,8 @@ DragOutcome DragEngine::DropOnDisplay(const std::string& value)
 
 DragOutcome DragEngine::DropOnMemory(const std::string& value)
 {
+    if (!FitsLongestText(value))
+        return DragOutcome::Beep();
     m_state.memory.push_back(value);
     if (m_state.memorySelection < 0)
         m_state.memorySelection = 0;

@@ -14,7 +14,10 @@
 // none ("abc" X 2, the square root of a lone "-"), the root of a negative number, or a result beyond
 // the range of a double is refused as a whole: every field and list stays as it was before the key
 // and the outcome is a beep. Division by zero is not refused: the outcome is the message "Can't
-// divide by zero" and the calculation goes on with the running value.
+// divide by zero" and the calculation goes on with the running value. No text grows beyond
+// LongestText characters: a longer paste, drop or note, and a digit or sign that would lengthen the
+// display past it, are refused in the same way.
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -103,6 +106,9 @@ public:
     static constexpr std::string_view AppTitle = "Qwerl";
     static constexpr std::string_view DivideByZeroMessage = "Can't divide by zero";
     static constexpr std::string_view ClearAllTrace = "Clear all";
+    // The most characters (not bytes of UTF-8) the display, a memory or trace entry and a note hold:
+    // a longer text would only freeze the lists that show it, and no number needs more.
+    static constexpr std::size_t LongestText = 1100;
 
     // One call per button, drop or selection.
     DragOutcome PressDigit(int digit);

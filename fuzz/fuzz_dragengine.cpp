@@ -2,8 +2,9 @@
 // list selections. Each step is a command byte and its arguments; texts from outside (clipboard,
 // drops, notes) are taken from the input. After every step the outcome and the state are checked:
 // a refused key changed nothing, the only message is the division by zero, lists and selections
-// agree, computed values are finite, a function or a computation never writes "inf" or "nan" into
-// the display, and no such text shows unless the user brought it in.
+// agree, no text holds more than the longest the calculator takes (a longer one from outside is
+// refused, a shorter one taken), computed values are finite, a function or a computation never
+// writes "inf" or "nan" into the display, and no such text shows unless the user brought it in.
 #include "dragcalc/dragengine.h"
 #include "fuzz/fuzzcheck.h"
 #include "fuzz/fuzzinput.h"
@@ -23,11 +24,33 @@ using qwerl::DragState;
 using qwerl::DragValue;
 using Entry = qwerl::EntryState;
 
-// A short text: a length byte (below 24), then that many bytes.
-std::string ShortText(FuzzInput& in)
+// A text from outside: a length byte below 24, then that many bytes. A length byte of 24 or more
+// makes a long text: a count byte, then a piece of (length % 24) bytes repeated 1 to 64 times, so
+// that a few bytes of input run past the longest text the calculator holds.
+std::string OutsideText(FuzzInput& in)
 {
-    return std::string(in.text(in.byte() % 24));
+    const std::size_t length = in.byte();
+    if (length < 24)
+        return std::string(in.text(length));
+    const std::size_t times = in.byte() % 64 + 1;
+    const std::string_view piece = in.text(length % 24);
+    std::string text;
+    text.reserve(piece.size() * times);
+    for (std::size_t i = 0; i < times; ++i)
+        text += piece;
+    return text;
 }
+
+// Characters of UTF-8 text, counted apart from the engine's own count.
+std::size_t Characters(std::string_view text)
+{
+    std::size_t count = 0;
+    for (const char c : text)
+        count += (static_cast<unsigned char>(c) >> 6) != 2 ? 1 : 0;
+    return count;
+}
+
+bool Fits(std::string_view text) { return Characters(text) <= DragEngine::LongestText; }
 
 std::string Lower(std::string_view text)
 {
@@ -86,6 +109,11 @@ void CheckState(const DragEngine& engine, const Outside& outside)
     const int trace = int(e.trace.size());
     FUZZ_CHECK(e.traceSelection >= -1 && e.traceSelection < trace, "trace selection %d of %d",
                e.traceSelection, trace);
+    FUZZ_CHECK(Fits(e.display), "display of %zu characters", Characters(e.display));
+    for (const std::string& item : e.memory)
+        FUZZ_CHECK(Fits(item), "memory entry of %zu characters", Characters(item));
+    for (const std::string& line : e.trace)
+        FUZZ_CHECK(Fits(line), "trace entry of %zu characters", Characters(line));
     CheckValue(e.runningValue, "running value");
     CheckValue(e.secondOperand, "second operand");
     FUZZ_CHECK(outside.explains(e.display), "display %s", e.display.c_str());
@@ -94,6 +122,14 @@ void CheckState(const DragEngine& engine, const Outside& outside)
 }
 
 bool Beeps(const DragOutcome& outcome) { return outcome.action == DragOutcome::Action::Beep; }
+
+// A text from outside is refused exactly when it is too long.
+DragOutcome CheckTaken(const DragOutcome& outcome, const std::string& text)
+{
+    FUZZ_CHECK(Beeps(outcome) == !Fits(text), "a text of %zu characters was %s", Characters(text),
+               Beeps(outcome) ? "refused" : "taken");
+    return outcome;
+}
 
 // A function's result is written as function text: a blank or "-", at most 15 significant digits.
 void CheckFunctionText(const DragEngine& e, const DragOutcome& outcome)
@@ -147,22 +183,28 @@ DragOutcome Step(DragEngine& e, FuzzInput& in, std::string& clipboard, Outside& 
     }
     case 11:
         return e.ToggleTrace();
-    case 12:
-        return e.AddNote(outside.add(ShortText(in)));
+    case 12: {
+        const std::string note = outside.add(OutsideText(in));
+        return CheckTaken(e.AddNote(note), note);
+    }
     case 13:
         // Copying is the window reading the display.
         if (!e.state().display.empty())
             clipboard = e.state().display;
         return DragOutcome::Nothing();
     case 14:
-        clipboard = outside.add(ShortText(in));
-        return e.PasteDisplay(clipboard);
+        clipboard = outside.add(OutsideText(in));
+        return CheckTaken(e.PasteDisplay(clipboard), clipboard);
     case 15:
         return e.DeleteMemoryEntry();
-    case 16:
-        return e.DropOnDisplay(outside.add(ShortText(in)));
-    case 17:
-        return e.DropOnMemory(outside.add(ShortText(in)));
+    case 16: {
+        const std::string value = outside.add(OutsideText(in));
+        return CheckTaken(e.DropOnDisplay(value), value);
+    }
+    case 17: {
+        const std::string value = outside.add(OutsideText(in));
+        return CheckTaken(e.DropOnMemory(value), value);
+    }
     case 18:
         return e.SelectMemoryEntry(static_cast<std::int8_t>(in.byte()));
     default:

@@ -5,6 +5,7 @@
 #include "common/ui/dialogs.h"
 #include "common/ui/endprogram.h"
 #include "common/ui/geometry.h"
+#include "common/ui/leftelidedlabel.h"
 #include "rpn/keysymbol.h"
 #include "rpn/picturebutton.h"
 
@@ -115,7 +116,8 @@ Calcrpn::Calcrpn(Dialogs& dialogs, QWidget* parent)
     client->setAutoFillBackground(true);
     setCentralWidget(client);
 
-    m_readout = MakeLabel(client, READOUT);
+    // A long entry runs wider than the readout: its last digits show, after "…".
+    m_readout = new LeftElidedLabel(client, READOUT);
     m_readout->setTextFormat(Qt::PlainText);
     m_readout->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     QPalette readoutPalette = m_readout->palette();

@@ -2,6 +2,7 @@
 
 #include "common/ui/geometry.h"
 #include "common/tests/scripteddialogs.h"
+#include "common/ui/leftelidedlabel.h"
 #include "common/ui/valuedrag.h"
 
 #include <QAction>
@@ -150,6 +151,43 @@ INSTANTIATE_TEST_SUITE_P(Keypad, Clicks, testing::Values(
     ClickCase{"- 2.5 int", "-3"},
     ClickCase{"- 4 sqr", "-4."}));
 
+// A focused button answers Space, Return and the keypad's Enter, as the launcher's buttons do.
+struct ButtonKeyCase {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+};
+
+void PrintTo(const ButtonKeyCase& c, std::ostream* os) { *os << c.name; }
+
+class ButtonKeys : public CalculatorWindow, public testing::WithParamInterface<ButtonKeyCase> {};
+
+TEST_P(ButtonKeys, PressTheFocusedButtonOnce)
+{
+    const ButtonKeyCase& c = GetParam();
+    const auto press = [this, &c](const QString& caption) {
+        QPushButton* b = button(caption);
+        b->setFocus();
+        ASSERT_TRUE(b->hasFocus()) << caption.toStdString();
+        QTest::keyClick(window->windowHandle(), c.key, c.modifiers);
+    };
+    press(QStringLiteral("7"));
+    press(QStringLiteral("+"));
+    press(QStringLiteral("2"));
+    press(QStringLiteral("="));
+    EXPECT_EQ(display(), QStringLiteral("9"));
+    press(QStringLiteral("sq"));
+    EXPECT_EQ(display(), QStringLiteral(" 81"));
+    press(QStringLiteral("trace"));
+    EXPECT_TRUE(trace()->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Keyboard, ButtonKeys, testing::Values(
+    ButtonKeyCase{"Space", Qt::Key_Space, Qt::NoModifier},
+    ButtonKeyCase{"Return", Qt::Key_Return, Qt::NoModifier},
+    ButtonKeyCase{"KeypadEnter", Qt::Key_Enter, Qt::KeypadModifier}),
+    [](const testing::TestParamInfo<ButtonKeyCase>& row) { return std::string(row.param.name); });
+
 TEST_F(CalculatorWindow, DivisionByZeroShowsTheMessageThroughTheDialogs)
 {
     click(QStringLiteral("5 / 0 ="));
@@ -181,6 +219,71 @@ TEST_F(CalculatorWindow, CopyLeavesTheClipboardAloneWhenTheDisplayIsEmpty)
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("kept"));
 }
 
+TEST_F(CalculatorWindow, ATextLongerThanTheDisplayHoldsIsRefusedWhole)
+{
+    const QString tooLong(qwerl::DragEngine::LongestText + 1, QLatin1Char('7'));
+    click(QStringLiteral("trace 1 +"));
+    const QStringList traced = entries(trace());
+    QGuiApplication::clipboard()->setText(tooLong);
+    click(QStringLiteral("paste"));
+    EXPECT_TRUE(drop(control(QStringLiteral("Readout")), tooLong));
+    EXPECT_TRUE(drop(memory()->viewport(), tooLong));
+    dialogs.textAnswers = {tooLong};
+    click(QStringLiteral("note"));
+    EXPECT_EQ(display(), QStringLiteral("1."));
+    EXPECT_EQ(memory()->count(), 0);
+    EXPECT_EQ(entries(trace()), traced);
+
+    // The longest text is taken whole.
+    const QString longest = tooLong.left(qwerl::DragEngine::LongestText);
+    QGuiApplication::clipboard()->setText(longest);
+    click(QStringLiteral("paste"));
+    EXPECT_EQ(display(), longest);
+}
+
+// What a plain label of the readout's make paints for text: the picture the readout must show.
+QImage PlainLabelPainting(const QLabel* like, const QString& text)
+{
+    QLabel plain(like->parentWidget());
+    plain.setGeometry(like->geometry());
+    plain.setFont(like->font());
+    plain.setPalette(like->palette());
+    plain.setAutoFillBackground(like->autoFillBackground());
+    plain.setFrameStyle(like->frameStyle());
+    plain.setAlignment(like->alignment());
+    plain.setTextFormat(Qt::PlainText);
+    plain.setText(text);
+    plain.show();
+    return plain.grab().toImage();
+}
+
+TEST_F(CalculatorWindow, ADisplayWiderThanTheControlShowsItsEndAfterAnEllipsis)
+{
+    const QString sentence =
+        QStringLiteral("Use your right mouse button to drag and drop from the calculator to the text box, 42");
+    QLabel* readout = control<QLabel>(QStringLiteral("Readout"));
+    EXPECT_TRUE(drop(readout, sentence));
+    EXPECT_EQ(display(), sentence);
+    const auto* elided = qobject_cast<const qwerl::LeftElidedLabel*>(readout);
+    ASSERT_NE(elided, nullptr);
+    const QString shown = elided->shownText();
+    EXPECT_TRUE(shown.startsWith(QChar(0x2026))) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("text box, 42"))) << shown.toStdString();
+    EXPECT_TRUE(sentence.endsWith(shown.mid(1))) << shown.toStdString();
+    EXPECT_EQ(readout->grab().toImage(), PlainLabelPainting(readout, shown));
+
+    // Copy and drag carry the whole text.
+    click(QStringLiteral("copy"));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), sentence);
+    EXPECT_TRUE(drop(memory()->viewport(), display()));
+    EXPECT_EQ(entries(memory()), QStringList{sentence});
+
+    // A text that fits is drawn as it is.
+    click(QStringLiteral("C 1 2"));
+    EXPECT_EQ(elided->shownText(), QStringLiteral("12."));
+    EXPECT_EQ(readout->grab().toImage(), PlainLabelPainting(readout, QStringLiteral("12.")));
+}
+
 // ---- The trace list ----------------------------------------------------------------------------
 
 TEST_F(CalculatorWindow, TraceChangesTheLayoutAndLogs)
@@ -208,6 +311,27 @@ TEST_F(CalculatorWindow, TraceChangesTheLayoutAndLogs)
     click(QStringLiteral("trace"));
     EXPECT_TRUE(trace()->isVisible());
     EXPECT_TRUE(entries(trace()).isEmpty());
+}
+
+TEST_F(CalculatorWindow, ANewTraceEntryScrollsIntoView)
+{
+    click(QStringLiteral("trace"));
+    const auto newestShows = [this] {
+        const QRect newest = trace()->visualItemRect(trace()->item(trace()->count() - 1));
+        return trace()->viewport()->rect().contains(newest);
+    };
+    for (int i = 0; i < 12; ++i) {
+        click(QStringLiteral("1 +"));
+        EXPECT_TRUE(newestShows()) << trace()->count() << " entries";
+    }
+    // A note leaves the selection where it was, high above.
+    trace()->setCurrentRow(0);
+    dialogs.textAnswers.assign(4, QStringLiteral("note"));
+    for (int i = 0; i < 4; ++i) {
+        click(QStringLiteral("note"));
+        EXPECT_TRUE(newestShows()) << trace()->count() << " entries";
+    }
+    EXPECT_EQ(trace()->currentRow(), 0);
 }
 
 TEST_F(CalculatorWindow, NoteAsksThroughTheDialogsAndAddsTheAnswer)

@@ -429,6 +429,104 @@ TEST(Clipboard, PasteKeepsTheEntryFields)
     EXPECT_EQ(calc.state().display, "76");
 }
 
+// ---- Long texts: the display, each list entry and a note hold at most LongestText characters ----
+
+// The four ways a text from outside reaches the calculator.
+enum class Route { Paste, DropOnDisplay, DropOnMemory, Note };
+
+DragOutcome Bring(DragEngine& engine, Route route, const std::string& text)
+{
+    switch (route) {
+    case Route::Paste:
+        return engine.PasteDisplay(text);
+    case Route::DropOnDisplay:
+        return engine.DropOnDisplay(text);
+    case Route::DropOnMemory:
+        return engine.DropOnMemory(text);
+    case Route::Note:
+        return engine.AddNote(text);
+    }
+    return DragOutcome::Nothing();
+}
+
+std::string RouteName(const testing::TestParamInfo<Route>& row)
+{
+    switch (row.param) {
+    case Route::Paste:
+        return "Paste";
+    case Route::DropOnDisplay:
+        return "DropOnDisplay";
+    case Route::DropOnMemory:
+        return "DropOnMemory";
+    case Route::Note:
+        return "Note";
+    }
+    return "Unknown";
+}
+
+std::string Repeated(const std::string& piece, std::size_t times)
+{
+    std::string text;
+    for (std::size_t i = 0; i < times; ++i)
+        text += piece;
+    return text;
+}
+
+class LongText : public testing::TestWithParam<Route> {};
+
+TEST_P(LongText, ALongerTextIsRefusedWholeAndTheLongestIsTaken)
+{
+    Calc calc;
+    calc.Keys("trace 1 + mem:a 2");
+    const qwerl::DragState before = calc.state();
+    const std::string tooLong[] = {std::string(DragEngine::LongestText + 1, '7'), std::string(10'000'000, '7'),
+                                   Repeated("\u00e9", DragEngine::LongestText + 1)};
+    for (const std::string& text : tooLong) {
+        calc.Take(Bring(calc.engine, GetParam(), text));
+        EXPECT_TRUE(calc.beeped()) << text.size() << " bytes";
+        EXPECT_TRUE(calc.state() == before) << text.size() << " bytes";
+    }
+    // Characters count, not bytes: an e with an accent is one character of two bytes.
+    const std::string longest[] = {std::string(DragEngine::LongestText, '7'),
+                                   Repeated("\u00e9", DragEngine::LongestText)};
+    for (const std::string& text : longest) {
+        calc.Take(Bring(calc.engine, GetParam(), text));
+        EXPECT_FALSE(calc.beeped()) << text.size() << " bytes";
+    }
+    EXPECT_FALSE(calc.state() == before);
+}
+
+INSTANTIATE_TEST_SUITE_P(FromOutside, LongText,
+                         testing::Values(Route::Paste, Route::DropOnDisplay, Route::DropOnMemory, Route::Note),
+                         RouteName);
+
+TEST(LongText, TypingStopsAtTheLongestDisplay)
+{
+    Calc calc;
+    calc.Keys("5.");
+    while (calc.state().display.size() < DragEngine::LongestText) {
+        calc.Keys("1");
+        ASSERT_FALSE(calc.beeped());
+    }
+    const qwerl::DragState before = calc.state();
+    calc.Keys("1");
+    EXPECT_TRUE(calc.beeped());
+    EXPECT_TRUE(calc.state() == before);
+    calc.Keys("+ 2 =");
+    EXPECT_EQ(calc.state().display, "7.11111111111111");
+}
+
+TEST(LongText, TheSignOfTheLongestDisplayIsRefused)
+{
+    Calc calc;
+    calc.Key("paste:" + std::string(DragEngine::LongestText, '5'));
+    ASSERT_FALSE(calc.beeped());
+    const qwerl::DragState before = calc.state();
+    calc.Keys("-");
+    EXPECT_TRUE(calc.beeped());
+    EXPECT_TRUE(calc.state() == before);
+}
+
 // ---- Memory -------------------------------------------------------------------------------------
 
 struct MemoryCase {

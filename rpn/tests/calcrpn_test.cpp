@@ -2,6 +2,7 @@
 
 #include "common/ui/geometry.h"
 #include "common/tests/scripteddialogs.h"
+#include "common/ui/leftelidedlabel.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -201,6 +202,45 @@ TEST_F(CalcrpnTest, ReadoutShowsTheEntryAsTypedAndXInEitherFormat)
         QTest::mouseClick(Child<QCheckBox>("FixDec"), Qt::LeftButton);
         EXPECT_EQ(Readout(), row.general);
     }
+}
+
+// What a plain label of the readout's make paints for text: the picture the readout must show.
+QImage PlainLabelPainting(const QLabel* like, const QString& text)
+{
+    QLabel plain(like->parentWidget());
+    plain.setGeometry(like->geometry());
+    plain.setFont(like->font());
+    plain.setPalette(like->palette());
+    plain.setAutoFillBackground(like->autoFillBackground());
+    plain.setFrameStyle(like->frameStyle());
+    plain.setAlignment(like->alignment());
+    plain.setTextFormat(Qt::PlainText);
+    plain.setText(text);
+    plain.show();
+    return plain.grab().toImage();
+}
+
+TEST_F(CalcrpnTest, AnEntryWiderThanTheReadoutShowsItsEndAfterAnEllipsis)
+{
+    const QString digits = QStringLiteral("123456789012345678901234567890");
+    Type(digits.toStdString());
+    EXPECT_EQ(Readout(), digits);
+    auto* readout = Child<QLabel>("Readout");
+    EXPECT_EQ(readout->accessibleName(), QString()) << "the text itself is read out";
+    const auto* elided = qobject_cast<const qwerl::LeftElidedLabel*>(readout);
+    ASSERT_NE(elided, nullptr);
+    const QString shown = elided->shownText();
+    EXPECT_TRUE(shown.startsWith(QChar(0x2026))) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("67890"))) << shown.toStdString();
+    EXPECT_TRUE(digits.endsWith(shown.mid(1))) << shown.toStdString();
+    EXPECT_EQ(readout->grab().toImage(), PlainLabelPainting(readout, shown));
+    EXPECT_EQ(AccessibleText(readout, QAccessible::Name), digits);
+
+    // The whole number went in: Enter pushes all 30 digits.
+    Type("Enter");
+    EXPECT_EQ(window->engine().X(), 123456789012345678901234567890.0);
+    EXPECT_EQ(elided->shownText(), Readout());
+    EXPECT_EQ(readout->grab().toImage(), PlainLabelPainting(readout, Readout()));
 }
 
 TEST_F(CalcrpnTest, FixedFormatAppliesToNegativeResults)

@@ -1,0 +1,33 @@
+#pragma once
+
+// A one-line display whose text may run wider than the control: the start of such a text gives
+// way to "…" on the screen, so the user sees that something is cut and sees the end, where a
+// number's last digits are. text() stays the whole text; it is what a copy, a drag and a screen
+// reader take.
+#include "common/ui/controlrow.h"
+
+#include <QLabel>
+
+namespace qwerl {
+
+class LeftElidedLabel final : public QLabel {
+    Q_OBJECT
+public:
+    // Named, placed, captioned and given its font by the layout row, as MakeLabel makes a label.
+    LeftElidedLabel(QWidget* parent, const ControlRow& row);
+
+    // The text as drawn: every line that does not fit the control's width ends with its end and
+    // begins with "…".
+    QString shownText() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    // Which way the text runs, as QLabel reads it from the text.
+    Qt::LayoutDirection textDirection() const;
+    // Where QLabel draws its text: inside the frame and margin, less the indent of a framed label.
+    QRect textRect() const;
+};
+
+} // namespace qwerl
