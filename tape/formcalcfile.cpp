@@ -51,8 +51,9 @@ void FormCalc::saveTapeAs()
 bool FormCalc::SaveTapeFile(const QString& path)
 {
     const std::string text = selectedTapeText();
+    // A tape file with a second name is written in place, so that the other name sees it too.
     const std::optional<std::string> failure =
-        WriteFileAtomically(QFile::encodeName(path).toStdString(), text);
+        WriteFileKeepingLinks(QFile::encodeName(path).toStdString(), text);
     if (!failure)
         return true;
     m_dialogs.showMessage(this, MainTitle(),

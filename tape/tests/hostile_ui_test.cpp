@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -207,6 +209,31 @@ TEST_F(TapeWindowOnAFile, SettingsFileOverFourMegabytesOpensWithDefaultsAndStays
     EXPECT_EQ(folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{QStringLiteral("ROLLSUM.INI")});
     EXPECT_TRUE(dialogs.messages.empty());
+}
+
+// Saving over a tape file with a second name (a hard link) writes the file in place, so both names
+// show the new tape; the atomic replacement would have split the link.
+TEST_F(TapeWindowOnAFile, SaveOverAHardLinkedTapeReachesBothNames)
+{
+    const QString tape = m_config.path() + QStringLiteral("/TAPE.TAP");
+    const QString other = m_config.path() + QStringLiteral("/OTHER.TAP");
+    Write(tape, QByteArrayLiteral("old\n"));
+    ASSERT_EQ(::link(QFile::encodeName(tape).constData(), QFile::encodeName(other).constData()), 0);
+
+    m_window = std::make_unique<FormCalc>(dialogs, settings);
+    m_window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
+    typeAndCheck(QStringLiteral("12+3="));
+    dialogs.saveAnswers.push_back(tape);
+    m_window->mnu_File_Click(FormCalc::FILE_SAVE_AS);
+    ASSERT_TRUE(dialogs.messages.empty());
+
+    QFile viaTape(tape), viaOther(other);
+    ASSERT_TRUE(viaTape.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(viaOther.open(QIODevice::ReadOnly));
+    const QByteArray saved = viaTape.readAll();
+    EXPECT_TRUE(saved.contains("15."));
+    EXPECT_EQ(viaOther.readAll(), saved);
 }
 
 // The save runs in a helper process inside a private mount namespace, on a small file system
