@@ -10,13 +10,13 @@
 
 #include <memory>
 
-class Calculator;
 class QWidget;
 
 namespace qwerl {
 
 class About;
 class Calcrpn;
+class Calculator;
 class Dialogs;
 class FormCalc;
 class Qwerl1;

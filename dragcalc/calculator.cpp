@@ -212,6 +212,8 @@ bool ShowList(QListWidget* list, const std::vector<std::string>& entries, int se
 
 } // namespace
 
+namespace qwerl {
+
 Calculator::Calculator(qwerl::Dialogs& dialogs, QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                               | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint
@@ -416,3 +418,5 @@ void Calculator::afterKey(const qwerl::DragOutcome& outcome)
     if (ShowList(m_list2, state.trace, state.traceSelection))
         m_list2->scrollToItem(m_list2->item(m_list2->count() - 1));
 }
+
+} // namespace qwerl

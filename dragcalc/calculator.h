@@ -14,8 +14,8 @@ class QListWidget;
 class QPushButton;
 
 namespace qwerl {
+
 class Dialogs;
-}
 
 class Calculator final : public QMainWindow {
     Q_OBJECT
@@ -28,7 +28,7 @@ public:
     void List1_DragDrop(const QString& value);
 
 signals:
-    // Menu "About": the launcher shows the about box modally.
+    // Menu "About": the program shows the about box modally over this window.
     void aboutRequested();
 
 private:
@@ -55,3 +55,5 @@ private:
     QListWidget* m_list2 = nullptr;
     QPushButton* m_command2 = nullptr;
 };
+
+} // namespace qwerl

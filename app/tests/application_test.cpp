@@ -32,6 +32,7 @@
 namespace {
 
 using qwerl::About;
+using qwerl::Calculator;
 using qwerl::Qwerl1;
 
 template <class Window>

@@ -29,6 +29,8 @@
 
 namespace {
 
+using qwerl::Calculator;
+
 // Button object names by the caption the tests type.
 const std::map<QString, QString>& ButtonNames()
 {
