@@ -224,9 +224,11 @@ void FormCalc::buildMenus()
         m_formatGroup->addAction(m_viewItems[i]);
     }
 
-    const QMenu* menus[] = {m_mnuFile, m_mnuEdit, m_mnuView};
-    for (int i = 0; i < 3; ++i)
+    QMenu* menus[] = {m_mnuFile, m_mnuEdit, m_mnuView};
+    for (int i = 0; i < 3; ++i) {
         menus[i]->menuAction()->setObjectName(QStringLiteral("mnu_Main_%1").arg(i));
+        watchMenu(menus[i]);
+    }
 }
 
 void FormCalc::Form_Load()
@@ -339,6 +341,7 @@ void FormCalc::refresh()
         m_shownHighlight[key] = highlighted;
         QPalette palette = m_tcButton[key]->palette();
         const Rgb colour = TapeKeypad[static_cast<std::size_t>(key)].colour;
+        palette.setColor(QPalette::Button, ToColor(highlighted ? LitKeyFace : KeyFace));
         palette.setColor(QPalette::ButtonText, highlighted ? QColor(Qt::white) : ToColor(colour));
         m_tcButton[key]->setPalette(palette);
     }
