@@ -8,6 +8,7 @@
 #include "common/ui/legacyfont.h"
 #include "tape/formoptions.h"
 #include "tape/keyboardstate.h"
+#include "tape/tapedelegate.h"
 #include "tape/tapekeypad.h"
 #include "tape/tapelayout.h"
 #include "tape/tapemodel.h"
@@ -48,6 +49,8 @@ constexpr ControlRow NumLockState{"NumLockState", "", {1740, 2790, 420, 420},
                                   FaceFont("MS Sans Serif", 6.75, true), "Num Lock"};
 constexpr ControlRow TapePanel{"TapePanel", "", {3405, 0, 4215, 3345}};
 constexpr ControlRow GridTape{"GridTape", "", {75, 90, 4050, 3165}, WindowFont, "Paper tape"};
+// The mark cells the engine prints; the widest of them decides whether the mark column must grow.
+constexpr const char* TapeMarkCells[] = {" +", " -", " *", " /", " ^", " =", " T", " SQ", " %=", " 1/"};
 constexpr int DesignLeft = 1170;
 constexpr int DesignTop = 3270;
 
@@ -139,6 +142,8 @@ void FormCalc::buildControls()
     m_gridTape->setAccessibleName(Text(GridTape.spoken));
     m_gridTape->setGeometry(GridTape.place.rect());
     m_gridTape->setModel(m_tapeModel);
+    m_gridTape->setItemDelegate(new TapeDelegate(m_gridTape));
+    m_gridTape->setTextElideMode(Qt::ElideNone);
     m_gridTape->horizontalHeader()->hide();
     m_gridTape->verticalHeader()->hide();
     m_gridTape->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -224,9 +229,11 @@ void FormCalc::buildMenus()
         m_formatGroup->addAction(m_viewItems[i]);
     }
 
-    const QMenu* menus[] = {m_mnuFile, m_mnuEdit, m_mnuView};
-    for (int i = 0; i < 3; ++i)
+    QMenu* menus[] = {m_mnuFile, m_mnuEdit, m_mnuView};
+    for (int i = 0; i < 3; ++i) {
         menus[i]->menuAction()->setObjectName(QStringLiteral("mnu_Main_%1").arg(i));
+        watchMenu(menus[i]);
+    }
 }
 
 void FormCalc::Form_Load()
@@ -315,11 +322,15 @@ void FormCalc::layoutTape()
     input.tapeAreaHeightTwips = GridTape.place.height;
     input.scrollBarWidthPixels = m_gridTape->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_gridTape);
     input.twipsPerPixel = TwipsPerPixel;
+    for (const char* mark : TapeMarkCells)
+        input.widestMarkPixels = std::max(input.widestMarkPixels, metrics.horizontalAdvance(QLatin1String(mark)));
+    input.cellMarginPixels = TapeDelegate::CellMargin;
+    // The grid's border takes its share from the number column, so both columns stay in view.
+    const int border = 2 * m_gridTape->frameWidth();
+    input.frameWidthPixels = border;
     const TapeLayout layout = LayoutTape(input);
     m_engine.applyLayout(layout);
 
-    // The grid's border takes its share from the number column, so both columns stay in view.
-    const int border = 2 * m_gridTape->frameWidth();
     m_gridTape->setColumnWidth(0, std::max(1, TwipsToPixels(layout.column0WidthTwips) - border));
     m_gridTape->setColumnWidth(1, TwipsToPixels(layout.column1WidthTwips));
     m_gridTape->verticalHeader()->setDefaultSectionSize(TwipsToPixels(layout.rowHeightTwips));
@@ -339,6 +350,7 @@ void FormCalc::refresh()
         m_shownHighlight[key] = highlighted;
         QPalette palette = m_tcButton[key]->palette();
         const Rgb colour = TapeKeypad[static_cast<std::size_t>(key)].colour;
+        palette.setColor(QPalette::Button, ToColor(highlighted ? LitKeyFace : KeyFace));
         palette.setColor(QPalette::ButtonText, highlighted ? QColor(Qt::white) : ToColor(colour));
         m_tcButton[key]->setPalette(palette);
     }

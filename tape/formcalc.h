@@ -9,6 +9,7 @@
 #include "tape/tapeengine.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 
 #include <array>
@@ -78,6 +79,10 @@ private:
     bool previewKey(QWidget* receiver, QKeyEvent* event);
     // The menu command whose shortcut the key is (New tape, Copy, Paste, Copy Result), if any.
     QAction* menuShortcutFor(const QKeyEvent& key) const;
+    // A menu closed with Esc leaves the menu bar walked from the keyboard, holding the focus; once
+    // no menu is open the keys are the calculator's again, and the focus goes back where it was.
+    void watchMenu(QMenu* menu);
+    void leaveMenuBar();
     // The key preview's two steps. Each first releases the button shown pressed; a key that
     // reaches a keypad button shows it pressed for a moment. Form_KeyDown returns whether the
     // focused control must not see the key.
@@ -135,6 +140,8 @@ private:
     std::array<std::uint64_t, 3> m_tapeAtScroll{};
     bool m_scrollDue = true;
     int m_pressedButton = -1;
+    QPointer<QWidget> m_focusBeforeMenu;
+    bool m_menuClosed = false;
     std::array<bool, KeyCount> m_shownHighlight{};
 };
 

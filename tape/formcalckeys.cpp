@@ -9,6 +9,7 @@
 #include <QChildEvent>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTableView>
@@ -79,13 +80,50 @@ QAction* FormCalc::menuShortcutFor(const QKeyEvent& key) const
     return nullptr;
 }
 
+void FormCalc::watchMenu(QMenu* menu)
+{
+    connect(menu, &QMenu::aboutToShow, this, [this] {
+        m_menuClosed = false;
+        QWidget* focus = focusWidget();
+        if (focus && focus != menuBar())
+            m_focusBeforeMenu = focus;
+    });
+    // Esc puts the menu bar into its keyboard mode only after the menu has gone.
+    connect(menu, &QMenu::aboutToHide, this, [this] {
+        m_menuClosed = true;
+        QTimer::singleShot(0, this, [this] { leaveMenuBar(); });
+    });
+}
+
+void FormCalc::leaveMenuBar()
+{
+    // Another menu open (the arrow keys walk from one to the next) keeps the menu bar as it is.
+    if (!m_menuClosed || QApplication::activePopupWidget())
+        return;
+    m_menuClosed = false;
+    QMenuBar* bar = menuBar();
+    if (!bar->hasFocus() && !bar->activeAction())
+        return;
+    // Losing the focus ends the menu bar's keyboard mode and its highlight.
+    QWidget* back = m_focusBeforeMenu ? m_focusBeforeMenu.data() : m_gridTape;
+    back->setFocus(Qt::OtherFocusReason);
+    if (bar->activeAction())
+        bar->setActiveAction(nullptr);
+}
+
 bool FormCalc::previewKey(QWidget* receiver, QKeyEvent* key)
 {
-    // The menu bar keeps the keys while the user walks it from the keyboard. Left that way, it
+    // The menu bar keeps the keys while the user walks it from the keyboard, unless a menu has
+    // just been closed: then the key comes before the menu bar has been left. Left that way, it
     // can still hold the focus (a dialog opened from it gives the focus back to it): the keys are
     // the calculator's again.
-    if (auto* bar = qobject_cast<QMenuBar*>(receiver); bar && bar->activeAction())
-        return false;
+    bool leftMenuBar = false;
+    if (auto* bar = qobject_cast<QMenuBar*>(receiver); bar && bar->activeAction()) {
+        if (!m_menuClosed || QApplication::activePopupWidget())
+            return false;
+        leaveMenuBar();
+        leftMenuBar = true;
+    }
     if (QAction* command = menuShortcutFor(*key)) {
         command->trigger();
         return true;
@@ -108,8 +146,9 @@ bool FormCalc::previewKey(QWidget* receiver, QKeyEvent* key)
         if (key->key() == Qt::Key_Right || (keys.character >= 0 && !tab))
             return true;
     }
-    // Other keys go on to the focused control as well, as with any key preview.
-    return swallow;
+    // Other keys go on to the focused control as well, as with any key preview; the menu bar that
+    // was just left gets none.
+    return swallow || leftMenuBar;
 }
 
 bool FormCalc::Form_KeyDown(const TapeKeys& key)

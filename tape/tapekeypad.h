@@ -21,8 +21,11 @@ inline constexpr Rgb DigitBlue{0, 0, 128};
 inline constexpr Rgb Black{0, 0, 0};
 inline constexpr Rgb MemoryPurple{128, 0, 128};
 inline constexpr Rgb ClearRed{192, 0, 0};
-// The classic grey face of every key, on which a white (highlighted) caption still reads.
+// The classic grey face of every key.
 inline constexpr Rgb KeyFace{192, 192, 192};
+// The face of the pending operator's key: dark enough for its white caption to read (a contrast
+// of about 6 : 1).
+inline constexpr Rgb LitKeyFace{96, 96, 96};
 
 struct KeypadButton {
     ControlRow row;

@@ -1,9 +1,9 @@
 # shellcheck shell=bash
 # The tape calculator: "Tape" opens it at the top of the screen on the launcher's left edge and
 # explains itself in the launcher's text box; a calculation typed on the keyboard comes back through
-# Copy Result (Ctrl+R) and Copy (Ctrl+C); Fixed - 2 decimals reformats the display and is saved at
-# once; "Tape" pressed again brings the same window back to its place; "Done" ends the program
-# without writing the window positions.
+# Copy Result (Ctrl+R) and Copy (Ctrl+C), also when typed right after a menu closed with Esc;
+# Fixed - 2 decimals reformats the display and is saved at once; "Tape" pressed again brings the
+# same window back to its place; "Done" ends the program without writing the window positions.
 qwerl_start
 click "$LAUNCHER" qwerl1 Command4    # Tape
 TAPE=$(window_id "Tape Calculator") || fail "\"Tape\" did not open \"Tape Calculator\""
@@ -37,6 +37,20 @@ expected_tape=$(printf '12.\t +\r\n3.\t =\r\n15.\t T\r\n \t \r\n' | visible)
 tape_copied() { [ "$(clipboard_visible)" = "$expected_tape" ]; }
 wait_for "the tape on the clipboard" 5 tape_copied || fail "Copy gave [$(clipboard_visible)], expected [$expected_tape]"
 note "Copy: [$expected_tape]"
+
+# A menu closed with one Esc hands the keys back to the calculator at once.
+menus_before=$(program_window_count)
+press_keys alt+v
+wait_for "the View menu to open" 5 more_program_windows_than "$menus_before" || fail "Alt+V opened no menu"
+press_keys Escape
+no_menu_shown() { [ "$(program_window_count)" -le "$menus_before" ]; }
+wait_for "the View menu to close" 5 no_menu_shown || fail "Esc left the View menu open"
+set_clipboard "(empty)"
+type_text "12+3="
+press_keys ctrl+r
+wait_for "the result typed after the menu closed" 5 clipboard_is "15." ||
+    fail "12+3= typed after Esc closed the View menu gave [$(clipboard)]"
+note "keys after a menu closed with Esc: [15.]"
 
 # View > Fixed - 2 decimals: the display changes at once and the choice is saved at once.
 menu v 2

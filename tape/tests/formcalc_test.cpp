@@ -32,6 +32,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -419,6 +421,82 @@ TEST_F(FormCalcTest, KeysReachTheCalculatorFromAMenuBarThatKeptTheFocus)
     type(QStringLiteral("5 + 2 Enter"));
     EXPECT_EQ(display(), QStringLiteral("7."));
     EXPECT_TRUE(button(qwerl::BTN_EQUALS)->hasFocus());
+}
+
+// A menu opened from the keyboard or with the mouse and closed with one Esc leaves the menu bar
+// walked from the keyboard; the keys are the calculator's again all the same.
+TEST_F(FormCalcTest, KeysReachTheCalculatorAfterAMenuClosedWithEsc)
+{
+    for (const auto& [byMouse, wait] : {std::pair{false, false}, {true, false}, {false, true}}) {
+        SCOPED_TRACE(byMouse ? "opened with the mouse" : "opened with Alt+V");
+        SCOPED_TRACE(wait ? "keys after the event loop ran" : "keys at once");
+        open();
+        QMenuBar* bar = window().menuBar();
+        if (byMouse) {
+            const QRect view = bar->actionGeometry(item("mnu_Main_2"));
+            QTest::mouseClick(bar, Qt::LeftButton, {}, view.center());
+        } else {
+            QTest::keyClick(&window(), Qt::Key_V, Qt::AltModifier);
+        }
+        QTRY_VERIFY(QApplication::activePopupWidget() != nullptr);
+        ASSERT_EQ(QApplication::activePopupWidget()->objectName(), QStringLiteral("mnu_View"));
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+        QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
+        // Offscreen the closed popup stays the active window; a window system gives the
+        // activation back to the window the menu belongs to.
+        if (wait)
+            QTest::qWait(20);
+        QApplication::setActiveWindow(&window());
+        ASSERT_TRUE(window().isActiveWindow());
+        if (wait) {
+            EXPECT_NE(QApplication::focusWidget(), bar);
+            EXPECT_EQ(bar->activeAction(), nullptr) << "the menu bar's highlight is gone";
+        } else {
+            ASSERT_EQ(QApplication::focusWidget(), bar) << "the menu bar is walked from the keyboard";
+        }
+        type(QStringLiteral("1 2"));
+        EXPECT_EQ(display(), QStringLiteral("12."));
+        EXPECT_FALSE(bar->hasFocus());
+        EXPECT_EQ(bar->activeAction(), nullptr);
+    }
+}
+
+// WCAG's relative luminance and contrast ratio of two colours.
+double Luminance(const QColor& colour)
+{
+    auto channel = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) + 0.0722 * channel(colour.blueF());
+}
+
+double Contrast(const QColor& a, const QColor& b)
+{
+    const double la = Luminance(a);
+    const double lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The white caption of a pending operator needs a dark face to be read; the face comes back with
+// the black caption.
+TEST_F(FormCalcTest, PendingOperatorKeyGetsAFaceItsWhiteCaptionReadsOn)
+{
+    open();
+    const QColor litFace(96, 96, 96);
+    const QColor face(192, 192, 192);
+    auto expectKeys = [this, &litFace, &face](int lit) {
+        for (int key = qwerl::BTN_ADD; key <= qwerl::BTN_POW; ++key) {
+            const QPalette palette = button(key)->palette();
+            const QColor caption = palette.color(QPalette::ButtonText);
+            EXPECT_EQ(palette.color(QPalette::Button), key == lit ? litFace : face) << key;
+            EXPECT_EQ(caption, key == lit ? QColor(Qt::white) : QColor(Qt::black)) << key;
+            EXPECT_GT(Contrast(palette.color(QPalette::Button), caption), 4.5) << key;
+        }
+    };
+    type(QStringLiteral("1 2 +"));
+    expectKeys(qwerl::BTN_ADD);
+    type(QStringLiteral("/"));
+    expectKeys(qwerl::BTN_DIV);
+    type(QStringLiteral("3 ="));
+    expectKeys(-1);
 }
 
 TEST_F(FormCalcTest, PendingOperatorHasAWhiteCaption)

@@ -47,6 +47,44 @@ TEST(LayoutTape, FollowsTheTapeFont)
     }
 }
 
+// The mark column keeps four digit widths while every mark fits there with a margin on each side.
+// A wider mark widens it by up to one digit width whatever it costs (with a small font the number
+// column is short of TapeCharsAcross - 6 digit widths already), and beyond that only into the room
+// the number column has beyond those digits; the number column takes what is left. TapeCharsAcross
+// stays the grid's width in digit widths.
+TEST(LayoutTape, MarkColumnGrowsOnlyForAMarkThatDoesNotFit)
+{
+    struct MarkCase {
+        const char* name;
+        int textWidth;
+        int widestMark;
+        int column0;
+        int column1;
+        int charsAcross;
+    };
+    const MarkCase cases[] = {
+        {"every mark fits four digits", 70, 20, 3390, 420, 38},
+        {"a mark exactly four digits wide with its margins", 70, 26, 3390, 420, 38},
+        {"one pixel too wide", 70, 27, 3375, 435, 38},
+        {"as wide as five digits", 70, 33, 3285, 525, 38},
+        {"wider than five digits, no room beside the numbers", 70, 40, 3285, 525, 38},
+        {"room beside the numbers lets it grow further", 300, 190, 1410, 2400, 9},
+        {"room beside the numbers, but the mark needs less", 300, 130, 1830, 1980, 9},
+    };
+    for (const MarkCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        qwerl::TapeLayoutInput input{c.textWidth, 16, 4050, 3165, 16, 15};
+        input.widestMarkPixels = c.widestMark;
+        input.cellMarginPixels = 1;
+        input.frameWidthPixels = 2;
+        const qwerl::TapeLayout layout = qwerl::LayoutTape(input);
+        EXPECT_EQ(layout.column1WidthTwips, c.column1);
+        EXPECT_EQ(layout.column0WidthTwips, c.column0);
+        EXPECT_EQ(layout.column0WidthTwips + layout.column1WidthTwips + 16 * 15, 4050);
+        EXPECT_EQ(layout.TapeCharsAcross, c.charsAcross);
+    }
+}
+
 TEST(LayoutTape, ScientificPatternDecimals)
 {
     const std::pair<int, const char*> cases[] = {
