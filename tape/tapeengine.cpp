@@ -28,6 +28,31 @@ constexpr std::size_t LongestUsefulEntry = 1100;
 // No double has an exponent beyond this; the general text of one never shows a larger one.
 constexpr int LargestExponent = 400;
 
+// The value of an entry. Typed entries are plain decimals (an optional "-", digits, at most one
+// "."), which from_chars reads directly, as LeadingNumber does after scanning them character by
+// character; anything else, and a number out of range, is left to LeadingNumber.
+double EntryValue(std::string_view text)
+{
+    std::string_view mantissa = text;
+    const bool negative = !mantissa.empty() && mantissa.front() == '-';
+    if (negative)
+        mantissa.remove_prefix(1);
+    const std::size_t point = mantissa.find_first_not_of("0123456789");
+    const bool plain =
+        point == std::string_view::npos
+            ? !mantissa.empty()
+            : mantissa[point] == '.' && mantissa.size() > 1
+                  && mantissa.find_first_not_of("0123456789", point + 1) == std::string_view::npos;
+    if (plain) {
+        double value = 0;
+        const auto result = std::from_chars(mantissa.data(), mantissa.data() + mantissa.size(),
+                                            value, std::chars_format::general);
+        if (result.ec == std::errc())
+            return negative ? -value : value;
+    }
+    return LeadingNumber(text);
+}
+
 bool IsDigitKey(int key) { return key >= 0 && key <= 9; }
 bool IsOperatorKey(int key) { return key >= BTN_ADD && key <= BTN_POW; }
 bool StartsEntry(int key)
@@ -532,7 +557,7 @@ void TapeEngine::RefreshDisplay()
     } else if (m_displaySync == SYNC_FROM_ENTRY) {
         if (entry().empty())
             setEntry("0");
-        const double value = LeadingNumber(entry());
+        const double value = EntryValue(entry());
         if (!std::isfinite(value)) {
             enterErrorState();
             return;
