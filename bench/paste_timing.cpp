@@ -32,7 +32,9 @@ int main(int argc, char** argv)
         const auto start = std::chrono::steady_clock::now();
         static_cast<void>(engine.paste(text, qwerl::PasteAddWhere::PASTE_ADD_AFTER_LINE, 0));
         const std::string caption = engine.displayCaption();
-        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        ms.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count());
         result = engine.tape().GetTapeText() + "display " + caption + "\n";
     }
     std::sort(ms.begin(), ms.end());
