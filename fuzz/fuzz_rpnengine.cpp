@@ -1,13 +1,17 @@
 // The RPN calculator's engine under any sequence of keys. Byte 0 picks how the rest is read:
 // even, every byte is a key code as the buttons give them (values without an action included);
 // odd, every byte (or, with bit 1 set, every two bytes) is a typed character that passes the
-// keyboard filter first. After every key the whole state is checked, and a key that reported an
-// error must have left the stack as completing the entry alone would have left it.
+// keyboard filter first; with bit 2 set, the bytes are sums and products checked against exact
+// decimals. After every key the registers are checked (the whole state every few keys and at the
+// end), and a key that reported an error must have left the stack as completing the entry alone
+// would have left it.
 #include "fuzz/fuzzcheck.h"
 #include "rpn/rpnengine.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -24,10 +28,19 @@ bool KeyWithoutEntry(RpnKey key)
     return (code >= '0' && code <= '9') || code == '.' || key == RpnKey::KEY_BACKSPACE;
 }
 
-void CheckState(const RpnEngine& engine)
+// How many keys go by between the full checks (the entry's characters and both readouts); the
+// cheap ones run after every key, the full ones also at the end.
+constexpr int CheckEvery = 64;
+
+void CheckRegisters(const RpnEngine& engine)
 {
     for (std::size_t i = 0; i < engine.Stack().size(); ++i)
         FUZZ_CHECK(std::isfinite(engine.Stack()[i]), "register %zu holds %g", i, engine.Stack()[i]);
+}
+
+void CheckState(const RpnEngine& engine)
+{
+    CheckRegisters(engine);
     const std::string& entry = engine.EntryLine();
     std::size_t points = 0;
     for (const char c : entry) {
@@ -49,35 +62,181 @@ void CheckState(const RpnEngine& engine)
     FUZZ_CHECK(!fixed.empty() && !ShowsInfOrNan(fixed), "fixed readout %s", fixed.c_str());
     // 15 significant digits with sign, point and exponent; the fixed form writes every integer
     // digit of the largest doubles with their groups.
-    FUZZ_CHECK(general.size() <= 22, "readout of %zu characters: %s", general.size(), general.c_str());
+    FUZZ_CHECK(general.size() <= 22, "readout of %zu characters: %s", general.size(),
+               general.c_str());
     FUZZ_CHECK(fixed.size() <= 450, "fixed readout of %zu characters", fixed.size());
 }
 
-void Press(RpnEngine& engine, RpnKey key)
+class Presser {
+public:
+    explicit Presser(RpnEngine& engine) : m_engine(engine) {}
+
+    void press(RpnKey key)
+    {
+        const int code = static_cast<int>(key);
+        RpnEngine& engine = m_engine;
+        if (KeyWithoutEntry(key)) {
+            // Digits, the point and Backspace never report (Backspace with nothing typed pushes
+            // 0, which always fits); the entry was checked before, so one more character is.
+            const RpnEvent event = engine.PressKey(key);
+            FUZZ_CHECK(event == RpnEvent::None, "key %d reported %d", code, int(event));
+            const std::string& entry = engine.EntryLine();
+            if (!entry.empty()) {
+                const char last = entry.back();
+                FUZZ_CHECK((last >= '0' && last <= '9') || last == '.', "entry ends in %d", last);
+                FUZZ_CHECK(!engine.DecimalEntered() || entry.find('.') != std::string::npos,
+                           "decimal entered without a point");
+            }
+            step();
+            return;
+        }
+        // Enter after typing does nothing but complete the entry. Keys that complete the entry
+        // consume it, so copying the engine here costs each typed character once.
+        RpnEngine completed = engine;
+        if (!completed.EntryLine().empty())
+            static_cast<void>(completed.PressKey(RpnKey::KEY_ENTER));
+        const RpnEvent event = engine.PressKey(key);
+        if (event != RpnEvent::None) {
+            FUZZ_CHECK(event == RpnEvent::DivideByZero || event == RpnEvent::Overflow, "event %d",
+                       int(event));
+            if (event == RpnEvent::DivideByZero)
+                FUZZ_CHECK(code == '/' || code == 'X', "division by zero from key %d", code);
+            // Not carried out: only the number being typed was pushed (or dropped, when it did not
+            // fit).
+            FUZZ_CHECK(engine.Stack() == completed.Stack(),
+                       "key %d changed the stack although it reported %d", code, int(event));
+            FUZZ_CHECK(engine.EntryLine().empty(), "entry %s left after an error",
+                       engine.EntryLine().c_str());
+        }
+        step();
+    }
+
+    void finish() { CheckState(m_engine); }
+
+private:
+    void step()
+    {
+        CheckRegisters(m_engine);
+        if (++m_steps % CheckEvery == 0)
+            CheckState(m_engine);
+    }
+
+    RpnEngine& m_engine;
+    int m_steps = 0;
+};
+
+// ---- Arithmetic checked against exact decimals ------------------------------------------------
+
+// Decimals in hundredths; every sum here stays below 10^12, 10^14 hundredths.
+constexpr std::int64_t OracleLimit = std::int64_t(1000000000000) * 100;
+
+std::string DecimalText(std::int64_t value)
 {
-    const int code = static_cast<int>(key);
-    // Enter after typing does nothing but complete the entry.
-    RpnEngine completed = engine;
-    if (!completed.EntryLine().empty())
-        static_cast<void>(completed.PressKey(RpnKey::KEY_ENTER));
-    const RpnEngine before = engine;
-    const RpnEvent event = engine.PressKey(key);
-    if (event == RpnEvent::None) {
-        CheckState(engine);
-        return;
+    const bool negative = value < 0;
+    std::string digits = std::to_string(negative ? -value : value);
+    while (digits.size() < 3)
+        digits.insert(digits.begin(), '0');
+    digits.insert(digits.end() - 2, '.');
+    return (negative ? "-" : "") + digits;
+}
+
+double NearestDouble(std::int64_t hundredths)
+{
+    const std::string text = DecimalText(hundredths);
+    double out = 0;
+    std::from_chars(text.data(), text.data() + text.size(), out);
+    return out;
+}
+
+bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+class Bytes {
+public:
+    Bytes(const std::uint8_t* data, std::size_t size) : m_data(data), m_size(size) {}
+    bool empty() const { return m_pos >= m_size; }
+    std::uint8_t next() { return m_pos < m_size ? m_data[m_pos++] : 0; }
+
+private:
+    const std::uint8_t* m_data;
+    std::size_t m_size;
+    std::size_t m_pos = 0;
+};
+
+// A non-negative number below 10^12 with no, one or two decimals, and the keys that type it.
+std::int64_t ReadNumber(Bytes& in, std::string& text)
+{
+    const int shape = in.next();
+    const int decimals = shape % 3;
+    const int digits = 1 + (shape / 3) % 12;
+    std::uint64_t whole = 0;
+    for (int i = 0; i < 5; ++i)
+        whole = whole << 8 | in.next();
+    std::uint64_t scale = 1;
+    for (int i = 0; i < digits; ++i)
+        scale *= 10;
+    whole %= scale;
+    const int fraction = decimals == 0 ? 0 : decimals == 1 ? in.next() % 10 : in.next() % 100;
+    text = std::to_string(whole);
+    if (decimals == 1)
+        text += "." + std::to_string(fraction);
+    else if (decimals == 2)
+        text += (fraction < 10 ? ".0" : ".") + std::to_string(fraction);
+    return std::int64_t(whole) * 100 + (decimals == 1 ? fraction * 10 : fraction);
+}
+
+void Type(RpnEngine& engine, std::string_view keys)
+{
+    for (const char c : keys)
+        FUZZ_CHECK(engine.PressKey(RpnKey{static_cast<unsigned char>(c)}) == RpnEvent::None,
+                   "key %c", c);
+}
+
+// a Enter b (+|-) c (+|-) ...: X holds the exact running sum as the nearest double (the engine's
+// 15-digit rounding leaves an exact sum as it is), the levels above it are dropped to what stood
+// there, and LastX is the last number. An operator that would leave 10^12 is turned.
+void CheckSum(RpnEngine& engine, Bytes& in)
+{
+    std::string text;
+    std::int64_t sum = ReadNumber(in, text);
+    const double y = engine.X();
+    Type(engine, text);
+    FUZZ_CHECK(engine.PressKey(RpnKey::KEY_ENTER) == RpnEvent::None, "Enter");
+    const int terms = 1 + in.next() % 24;
+    for (int t = 0; t < terms; ++t) {
+        const std::int64_t next = ReadNumber(in, text);
+        bool add = in.next() & 1;
+        if (const std::int64_t r = add ? sum + next : sum - next;
+            r >= OracleLimit || r <= -OracleLimit)
+            add = !add;
+        sum = add ? sum + next : sum - next;
+        Type(engine, text);
+        Type(engine, add ? "+" : "-");
+        FUZZ_CHECK(SameBits(engine.X(), NearestDouble(sum))
+                       && SameBits(engine.LastX(), NearestDouble(next)),
+                   "X %.17g for %s, LastX %.17g", engine.X(), DecimalText(sum).c_str(),
+                   engine.LastX());
+        FUZZ_CHECK(SameBits(engine.Y(), y), "Y %.17g, was %.17g", engine.Y(), y);
     }
-    FUZZ_CHECK(event == RpnEvent::DivideByZero || event == RpnEvent::Overflow, "event %d", int(event));
-    if (event == RpnEvent::DivideByZero)
-        FUZZ_CHECK(code == '/' || code == 'X', "division by zero from key %d", code);
-    if (KeyWithoutEntry(key)) {
-        // Backspace with nothing typed pushes 0, which always fits.
-        FUZZ_CHECK(false, "key %d reported %d with entry %s", code, int(event), before.EntryLine().c_str());
+}
+
+// a Enter b * of integers below 10^7: exact in a double.
+void CheckProduct(RpnEngine& engine, Bytes& in)
+{
+    std::int64_t factors[2];
+    for (std::int64_t& f : factors) {
+        f = 0;
+        for (int i = 0; i < 3; ++i)
+            f = f << 8 | in.next();
+        f %= 10000000;
+        f >>= in.next() % 24;
     }
-    // Not carried out: only the number being typed was pushed (or dropped, when it did not fit).
-    FUZZ_CHECK(engine.Stack() == completed.Stack(), "key %d changed the stack although it reported %d",
-               code, int(event));
-    FUZZ_CHECK(engine.EntryLine().empty(), "entry %s left after an error", engine.EntryLine().c_str());
-    CheckState(engine);
+    const double y = engine.X();
+    Type(engine, std::to_string(factors[0]));
+    FUZZ_CHECK(engine.PressKey(RpnKey::KEY_ENTER) == RpnEvent::None, "Enter");
+    Type(engine, std::to_string(factors[1]) + "*");
+    FUZZ_CHECK(engine.X() == double(factors[0] * factors[1]) && SameBits(engine.Y(), y),
+               "%lld * %lld gave %.17g", static_cast<long long>(factors[0]),
+               static_cast<long long>(factors[1]), engine.X());
 }
 
 } // namespace
@@ -89,10 +248,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint8_t mode = data[0];
     RpnEngine engine;
     CheckState(engine);
+    // Bit 2 of byte 0 (unused by the key modes): sums and products with an oracle.
+    if (mode & 4) {
+        Bytes in(data + 1, size - 1);
+        while (!in.empty()) {
+            if (in.next() % 4 == 0)
+                CheckProduct(engine, in);
+            else
+                CheckSum(engine, in);
+            CheckRegisters(engine);
+        }
+        CheckState(engine);
+        return 0;
+    }
+    Presser presser(engine);
     const bool wide = mode & 2;
     for (std::size_t i = 1; i < size; i += wide ? 2 : 1) {
         if (!(mode & 1)) {
-            Press(engine, RpnKey{data[i]});
+            presser.press(RpnKey{data[i]});
             continue;
         }
         char32_t character = data[i];
@@ -103,9 +276,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             continue;
         const int code = static_cast<int>(*key);
         FUZZ_CHECK(*key == RpnKey::KEY_BACKSPACE
-                       || std::string_view("0123456789XSRLC.+-*/=").find(char(code)) != std::string_view::npos,
+                       || std::string_view("0123456789XSRLC.+-*/=").find(char(code))
+                              != std::string_view::npos,
                    "character %u gives key %d", unsigned(character), code);
-        Press(engine, *key);
+        presser.press(*key);
     }
+    presser.finish();
     return 0;
 }

@@ -7,8 +7,12 @@
 // Input: 32 bytes of values and order (fewer are read as zeros), then the file's bytes.
 // The file lives in a directory of this process's own, in memory where the system offers it
 // (every write syncs the file), removed when it ends. No write leaves another file beside it.
+// Every stored and written position also goes through the twips conversions.
 #include "fuzz/fuzzcheck.h"
+#include "common/twips.h"
 #include "tape/tapesettingsstore.h"
+
+#include <algorithm>
 
 #include <cstdint>
 #include <cstdio>
@@ -17,6 +21,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <unistd.h>
@@ -87,6 +92,37 @@ void CheckRanges(const TapeSettings& s)
     FUZZ_CHECK(s.fontName.size() <= 79, "Name of %zu characters", s.fontName.size());
 }
 
+// A stored position goes to pixels when the window is placed and back to twips when it is saved:
+// both directions saturate instead of overflowing, round to the nearest pixel, and a position
+// comes back within half a pixel of what it was (or at the end of the int range).
+void CheckTwips(int twips)
+{
+    constexpr long long HalfPixel = qwerl::TwipsPerPixel / 2;
+    const int pixels = qwerl::TwipsToPixels(twips);
+    const long long exact = static_cast<long long>(pixels) * qwerl::TwipsPerPixel;
+    FUZZ_CHECK(std::llabs(exact - twips) <= HalfPixel, "%d twips gave %d pixels", twips, pixels);
+    const int back = qwerl::PixelsToTwips(pixels);
+    const long long clamped = std::clamp<long long>(exact, std::numeric_limits<int>::min(),
+                                                    std::numeric_limits<int>::max());
+    FUZZ_CHECK(back == clamped, "%d pixels gave %d twips", pixels, back);
+    FUZZ_CHECK(std::llabs(static_cast<long long>(back) - twips) <= HalfPixel,
+               "%d twips came back as %d", twips, back);
+    if (twips != std::numeric_limits<int>::min())
+        FUZZ_CHECK(qwerl::TwipsToPixels(-twips) == -pixels, "%d twips not symmetric", twips);
+    // A position in pixels, as a window manager may report it, saturates on the way to twips.
+    const long long fromPixels = static_cast<long long>(twips) * qwerl::TwipsPerPixel;
+    FUZZ_CHECK(qwerl::PixelsToTwips(twips)
+                   == std::clamp<long long>(fromPixels, std::numeric_limits<int>::min(),
+                                            std::numeric_limits<int>::max()),
+               "%d pixels did not saturate", twips);
+}
+
+void CheckPositions(const TapeSettings& s)
+{
+    for (const int twips : {s.mainLeft, s.mainTop, s.optionsLeft, s.optionsTop})
+        CheckTwips(twips);
+}
+
 class Values {
 public:
     Values(const std::uint8_t* data, std::size_t size) : m_data(data), m_size(size) {}
@@ -133,6 +169,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     qwerl::TapeSettingsStore store(file.path());
     TapeSettings expected = store.load();
     CheckRanges(expected);
+    CheckPositions(expected);
 
     Values v(data, head);
     const std::uint8_t order = v.next();
@@ -151,6 +188,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     wanted.mainTop = v.int32();
     wanted.optionsLeft = v.int32();
     wanted.optionsTop = v.int32();
+    CheckPositions(wanted);
     // A size the font dialog offers, which may carry a fraction.
     const int whole = qwerl::FontSizeMin + v.next() % 15;
     const double fontSize = whole + (v.next() % 4) * 0.25;
@@ -173,7 +211,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 expected.fixedFloat = wanted.fixedFloat;
             break;
         case 2:
-            ok = store.WritePasteOptions(wanted.tapeLength, wanted.pasteAddWhere, wanted.pasteAddWhat);
+            ok = store.WritePasteOptions(wanted.tapeLength, wanted.pasteAddWhere,
+                                         wanted.pasteAddWhat);
             if (ok) {
                 expected.tapeLength = wanted.tapeLength;
                 expected.pasteAddWhere = wanted.pasteAddWhere;
@@ -213,10 +252,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             expected = loaded;
             continue;
         }
-        FUZZ_CHECK(loaded == expected, "write %d: settings read back differ (TapeLength %d/%d, "
-                   "Main Left %d/%d, Size %d/%d, Name '%s'/'%s')", (order + step) % 5,
-                   loaded.tapeLength, expected.tapeLength, loaded.mainLeft, expected.mainLeft,
-                   loaded.fontSize, expected.fontSize, loaded.fontName.c_str(), expected.fontName.c_str());
+        FUZZ_CHECK(loaded == expected,
+                   "write %d: settings read back differ (TapeLength %d/%d, "
+                   "Main Left %d/%d, Size %d/%d, Name '%s'/'%s')",
+                   (order + step) % 5, loaded.tapeLength, expected.tapeLength, loaded.mainLeft,
+                   expected.mainLeft, loaded.fontSize, expected.fontSize, loaded.fontName.c_str(),
+                   expected.fontName.c_str());
     }
     return 0;
 }

@@ -3,6 +3,8 @@
 #   scripts/fuzz.sh [seconds per target, default 60] [target name ...]
 # New inputs that raise coverage go to build-fuzz/corpus/<name>; crashes to build-fuzz/crashes/.
 # Add a crashing input to fuzz/corpus/<name>/ once it is fixed, so every ./test.sh replays it.
+# Inputs may reach 4096 bytes: past the tape calculator's 1,100-character entry and its
+# 1,000-row tape. The settings target writes its file in /dev/shm (RAM), where fsync costs nothing.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
@@ -25,13 +27,16 @@ if [ ${#targets[@]} -eq 0 ]; then
     mapfile -t targets < <(sed -n 's/^qwerl_add_fuzz(\([a-z_]*\).*/\1/p' "$top/fuzz/CMakeLists.txt")
 fi
 mkdir -p "$build/crashes"
+scratch=${TMPDIR:-/tmp}
+if [ -d /dev/shm ] && [ -w /dev/shm ]; then scratch=/dev/shm; fi
 failed=0
 for name in "${targets[@]}"; do
     cmake --build "$build" --target "${name}_fuzzer" >/dev/null
     corpus=${name#fuzz_}
     mkdir -p "$build/corpus/$corpus"
     echo "== $name for ${seconds}s"
-    "$build/fuzz/${name}_fuzzer" -max_total_time="$seconds" -artifact_prefix="$build/crashes/${corpus}-" \
+    TMPDIR=$scratch "$build/fuzz/${name}_fuzzer" -max_total_time="$seconds" -max_len=4096 \
+        -artifact_prefix="$build/crashes/${corpus}-" \
         -print_final_stats=1 "$build/corpus/$corpus" "$top/fuzz/corpus/$corpus" 2>&1 | tail -n 12 \
         || { echo "== $name found a crash: see $build/crashes/$corpus-*"; failed=1; }
 done

@@ -10,8 +10,7 @@ int PaperTape::ClampTapeLength(int length)
 }
 
 PaperTape::PaperTape(int tapeLength, int tapeVisibleRows)
-    : m_tapeLength(ClampTapeLength(tapeLength))
-    , m_tapeVisibleRows(std::max(1, tapeVisibleRows))
+    : m_tapeLength(ClampTapeLength(tapeLength)), m_tapeVisibleRows(std::max(1, tapeVisibleRows))
 {
     reset();
 }
@@ -31,6 +30,12 @@ void PaperTape::AdvancePaper()
 {
     m_rows.emplace_back();
     ++m_rowsAppended;
+}
+
+void PaperTape::SetNumberCell(int row, std::string_view numberText)
+{
+    m_rows[static_cast<std::size_t>(row)].numberCell =
+        numberText.empty() ? std::string_view("0") : numberText;
 }
 
 void PaperTape::ReplaceLastTapeMark(std::string_view markCell)
@@ -53,15 +58,9 @@ void PaperTape::SetTapeLength(int length)
     dropOldestWhileAtLeast(static_cast<std::size_t>(m_tapeLength) + 1);
 }
 
-void PaperTape::SetTapeVisibleRows(int rows)
-{
-    m_tapeVisibleRows = std::max(1, rows);
-}
+void PaperTape::SetTapeVisibleRows(int rows) { m_tapeVisibleRows = std::max(1, rows); }
 
-int PaperTape::firstVisibleRow() const
-{
-    return std::max(0, rowCount() - m_tapeVisibleRows);
-}
+int PaperTape::firstVisibleRow() const { return std::max(0, rowCount() - m_tapeVisibleRows); }
 
 std::string PaperTape::GetTapeText(int r1, int r2) const
 {

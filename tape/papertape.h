@@ -23,8 +23,9 @@
 namespace qwerl {
 
 struct TapeRow {
-    std::string numberCell; // the number as displayed, "Overflow", "Clear", " " or "" (advanced paper)
-    std::string markCell;   // " " followed by the mark, or "" on advanced paper
+    std::string
+        numberCell; // the number as displayed, "Overflow", "Clear", " " or "" (advanced paper)
+    std::string markCell; // " " followed by the mark, or "" on advanced paper
 };
 
 class PaperTape {
@@ -33,16 +34,20 @@ public:
     static constexpr int MaxTapeLength = TapeLengthMax;
     static constexpr int DefaultTapeLength = TapeLengthDefault;
 
-    // Lengths from outside (a hand-edited settings file) are pulled into MinTapeLength..MaxTapeLength.
+    // Lengths from outside (a hand-edited settings file) are pulled into
+    // MinTapeLength..MaxTapeLength.
     static int ClampTapeLength(int length);
 
     explicit PaperTape(int tapeLength = DefaultTapeLength, int tapeVisibleRows = 1);
 
-    // Prints one row: "" is printed as "0", the mark cell is " " + mark. Drops the oldest rows first
-    // so that, with the new row, at most TapeLength rows remain.
+    // Prints one row: "" is printed as "0", the mark cell is " " + mark. Drops the oldest rows
+    // first so that, with the new row, at most TapeLength rows remain.
     void AddTapeLine(std::string_view numberText, std::string_view mark);
     // Appends a row with both cells empty; drops nothing.
     void AdvancePaper();
+    // Gives a row printed with a stand-in number its text; for the engine only, before any view
+    // has seen the row.
+    void SetNumberCell(int row, std::string_view numberText);
     // Rewrites the last row's mark cell with markCell as given (leading space included).
     void ReplaceLastTapeMark(std::string_view markCell);
     // A fresh tape: one empty row followed by TapeVisibleRows empty rows, so the first printed row

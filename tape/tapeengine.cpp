@@ -28,6 +28,31 @@ constexpr std::size_t LongestUsefulEntry = 1100;
 // No double has an exponent beyond this; the general text of one never shows a larger one.
 constexpr int LargestExponent = 400;
 
+// The value of an entry. Typed entries are plain decimals (an optional "-", digits, at most one
+// "."), which from_chars reads directly, as LeadingNumber does after scanning them character by
+// character; anything else, and a number out of range, is left to LeadingNumber.
+double EntryValue(std::string_view text)
+{
+    std::string_view mantissa = text;
+    const bool negative = !mantissa.empty() && mantissa.front() == '-';
+    if (negative)
+        mantissa.remove_prefix(1);
+    const std::size_t point = mantissa.find_first_not_of("0123456789");
+    const bool plain =
+        point == std::string_view::npos
+            ? !mantissa.empty()
+            : mantissa[point] == '.' && mantissa.size() > 1
+                  && mantissa.find_first_not_of("0123456789", point + 1) == std::string_view::npos;
+    if (plain) {
+        double value = 0;
+        const auto result = std::from_chars(mantissa.data(), mantissa.data() + mantissa.size(),
+                                            value, std::chars_format::general);
+        if (result.ec == std::errc())
+            return negative ? -value : value;
+    }
+    return LeadingNumber(text);
+}
+
 bool IsDigitKey(int key) { return key >= 0 && key <= 9; }
 bool IsOperatorKey(int key) { return key >= BTN_ADD && key <= BTN_POW; }
 bool StartsEntry(int key)
@@ -85,10 +110,15 @@ namespace {
 bool PassesOn(unsigned char c)
 {
     switch (c) {
-    case '%': case '*': case '+': case '-': case '.': case '/': case '=': case '^':
-        return true;
-    default:
-        return c >= '0' && c <= '9';
+    case '%':
+    case '*':
+    case '+':
+    case '-':
+    case '.':
+    case '/':
+    case '=':
+    case '^': return true;
+    default: return c >= '0' && c <= '9';
     }
 }
 
@@ -132,7 +162,8 @@ int KeyForCharacter(int keyAscii)
     switch (keyAscii) {
     case 8: return BTN_BACKSPACE;
     case 27: return BTN_CLEAR;
-    case 13: case '=': return BTN_EQUALS;
+    case 13:
+    case '=': return BTN_EQUALS;
     case '%': return BTN_PERCENT;
     case '*': return BTN_MUL;
     case '+': return BTN_ADD;
@@ -145,10 +176,8 @@ int KeyForCharacter(int keyAscii)
 }
 
 TapeEngine::TapeEngine(int tapeLength)
-    : m_tape(tapeLength)
-    , m_scientificPattern(ScientificPattern(DefaultTapeCharsAcross))
-{
-}
+    : m_tape(tapeLength), m_scientificPattern(ScientificPattern(DefaultTapeCharsAcross))
+{}
 
 TapeOutcome TapeEngine::DispatchKey(int key)
 {
@@ -183,6 +212,7 @@ TapeOutcome TapeEngine::paste(std::string_view text, PasteAddWhere where, int pa
         outcome.pressedButton = typed.pressedButton;
     };
     bool afterCarriageReturn = false;
+    m_deferRows = true;
     for (const char ch : text) {
         const auto c = static_cast<unsigned char>(ch);
         if ((c & 0xC0) == 0x80)
@@ -193,10 +223,13 @@ TapeOutcome TapeEngine::paste(std::string_view text, PasteAddWhere where, int pa
             ; // thousands separators of pasted numbers do no harm
         else if (where == PASTE_ADD_AFTER_NUMBER)
             type(static_cast<unsigned char>(op));
-        else if (where == PASTE_ADD_AFTER_LINE && (c == '\r' || (c == '\n' && !afterCarriageReturn)))
+        else if (where == PASTE_ADD_AFTER_LINE
+                 && (c == '\r' || (c == '\n' && !afterCarriageReturn)))
             type(static_cast<unsigned char>(op));
         afterCarriageReturn = c == '\r';
     }
+    m_deferRows = false;
+    fillDeferredRows();
     return outcome;
 }
 
@@ -226,7 +259,7 @@ void TapeEngine::reformatDisplay()
 
 std::string TapeEngine::FormatDisplayNumber(double value) const
 {
-    return formatCaption(value, !m_entryText.empty() && m_entryText.front() == '-');
+    return formatCaption(value, entryNegative());
 }
 
 void TapeEngine::applyLayout(const TapeLayout& layout)
@@ -245,7 +278,7 @@ void TapeEngine::SetTapeCharsAcross(int chars)
 void TapeEngine::newTape()
 {
     m_tape.reset();
-    m_entryText.clear();
+    setEntry({});
     m_currentValue = 0;
     m_accumulator = 0;
     m_displaySync = SYNC_DONE;
@@ -283,12 +316,12 @@ bool TapeEngine::HandleKeyOperator(int key)
     } else if (key == BTN_CLEARENTRY) {
         // An empty second operand, as if "0" had been typed: the first operand stays.
         takeFirstOperand();
-        m_entryText.clear();
+        setEntry({});
         m_currentValue = 0;
         m_displaySync = SYNC_FROM_ENTRY;
     } else if (key == BTN_SIGN) {
         takeFirstOperand();
-        m_entryText = "-0";
+        setEntry("-0");
         m_displaySync = SYNC_FROM_ENTRY;
     } else if (key == BTN_SQRT || key == BTN_RECIP) {
         // The first operand shown is taken, and its root (reciprocal) becomes the second.
@@ -310,7 +343,7 @@ bool TapeEngine::HandleKeyOperator(int key)
 bool TapeEngine::HandleKeySecond(int key)
 {
     if (IsOperatorKey(key)) {
-        m_tape.AddTapeLine(displayCaption(), OperatorSymbol(OperatorOfKey(key)));
+        printCaption(OperatorSymbol(OperatorOfKey(key)));
         ComputePending();
         m_pendingOp = OperatorOfKey(key);
         if (m_calcState != STATE_ERROR) {
@@ -318,7 +351,7 @@ bool TapeEngine::HandleKeySecond(int key)
             highlight(key);
         }
     } else if (key == BTN_EQUALS) {
-        m_tape.AddTapeLine(displayCaption(), "=");
+        printCaption("=");
         ComputePending();
         if (m_calcState != STATE_ERROR) {
             totalLines();
@@ -340,7 +373,7 @@ bool TapeEngine::HandleKeySecond(int key)
 bool TapeEngine::HandleKeyResult(int key)
 {
     if (key == BTN_EQUALS) {
-        m_tape.AddTapeLine(displayCaption(), "=");
+        printCaption("=");
         if (m_pendingOp == OP_NONE) {
             ComputePending();
         } else {
@@ -368,7 +401,7 @@ bool TapeEngine::HandleKeyError(int key)
 {
     if (key != BTN_CLEAR && key != BTN_CLEARENTRY)
         return false;
-    m_entryText.clear();
+    setEntry({});
     m_accumulator = 0;
     m_displaySync = SYNC_FROM_ENTRY;
     m_pendingOp = OP_NONE;
@@ -380,35 +413,37 @@ bool TapeEngine::HandleKeyError(int key)
 bool TapeEngine::ProcessKey(int key)
 {
     if (IsDigitKey(key) || key == BTN_POINT || key == BTN_BACKSPACE)
-        m_entryText = PlainDecimal(m_entryText);
+        m_entryText = PlainDecimal(entry());
     if (IsDigitKey(key)) {
         const char digit = static_cast<char>('0' + key);
         if (m_entryText == "0")
-            m_entryText = digit;
+            setEntry(std::string(1, digit));
         else if (m_entryText == "-0")
-            m_entryText = {'-', digit};
+            setEntry({'-', digit});
         else if (m_entryText.size() < LongestUsefulEntry)
             m_entryText += digit;
+        else
+            return true; // the entry and the value read from it stay as they are
         m_displaySync = SYNC_FROM_ENTRY;
         return true;
     }
     if (IsOperatorKey(key)) {
         highlight(key);
         m_pendingOp = OperatorOfKey(key);
-        m_tape.AddTapeLine(displayCaption(), OperatorSymbol(m_pendingOp));
+        printCaption(OperatorSymbol(m_pendingOp));
         m_calcState = STATE_OPERATOR;
         return true;
     }
     switch (key) {
     case BTN_CLEARENTRY:
-        m_entryText.clear();
+        setEntry({});
         m_currentValue = 0;
         break;
     case BTN_BACKSPACE:
         if (!m_entryText.empty())
             m_entryText.pop_back();
         if (m_entryText == "-")
-            m_entryText.clear();
+            setEntry({});
         m_displaySync = SYNC_FROM_ENTRY;
         break;
     case BTN_POINT:
@@ -418,8 +453,8 @@ bool TapeEngine::ProcessKey(int key)
         m_displaySync = SYNC_FROM_ENTRY;
         break;
     case BTN_SIGN:
-        if (m_entryText.empty())
-            m_entryText = "0";
+        if (entry().empty())
+            setEntry("0");
         if (m_entryText.front() == '-')
             m_entryText.erase(0, 1);
         else
@@ -441,16 +476,14 @@ bool TapeEngine::ProcessKey(int key)
         m_memoryVisible = true;
         break;
     case BTN_MRECALL:
-        m_entryText = GeneralText(m_memoryValue);
+        setEntry(GeneralText(m_memoryValue));
         m_currentValue = m_memoryValue;
         break;
     case BTN_MCLEAR:
         m_memoryValue = 0;
         m_memoryVisible = false;
         break;
-    case BTN_ADVANCE:
-        m_tape.AdvancePaper();
-        break;
+    case BTN_ADVANCE: m_tape.AdvancePaper(); break;
     case BTN_SQRT:
     case BTN_RECIP:
         applyUnary(key);
@@ -464,7 +497,7 @@ bool TapeEngine::ProcessKey(int key)
         if (std::isfinite(share))
             m_currentValue = share;
         // The row shows the percentage as typed; the display has not been refreshed yet.
-        m_tape.AddTapeLine(displayCaption(), "%=");
+        printCaption("%=");
         if (std::isfinite(share))
             ComputePending();
         else
@@ -476,11 +509,8 @@ bool TapeEngine::ProcessKey(int key)
         m_pendingOp = OP_NONE;
         break;
     }
-    case BTN_CLEAR:
-        m_tape.AddTapeLine("Clear", "");
-        return HandleKeyError(BTN_CLEAR);
-    default:
-        break;
+    case BTN_CLEAR: m_tape.AddTapeLine("Clear", ""); return HandleKeyError(BTN_CLEAR);
+    default: break;
     }
     return true;
 }
@@ -521,11 +551,13 @@ void TapeEngine::RefreshDisplay()
         return;
     }
     if (m_displaySync == SYNC_FROM_VALUE) {
-        m_entryText = GeneralText(m_currentValue);
+        // Spelt out only if someone reads or edits it: the next digit usually replaces it.
+        m_entryValue = m_currentValue;
+        m_entryPending = true;
     } else if (m_displaySync == SYNC_FROM_ENTRY) {
-        if (m_entryText.empty())
-            m_entryText = "0";
-        const double value = LeadingNumber(m_entryText);
+        if (entry().empty())
+            setEntry("0");
+        const double value = EntryValue(entry());
         if (!std::isfinite(value)) {
             enterErrorState();
             return;
@@ -536,10 +568,7 @@ void TapeEngine::RefreshDisplay()
     setCaptionValue(m_currentValue);
 }
 
-void TapeEngine::ResetOperatorHighlight()
-{
-    m_highlighted.fill(false);
-}
+void TapeEngine::ResetOperatorHighlight() { m_highlighted.fill(false); }
 
 void TapeEngine::highlight(int key)
 {
@@ -549,13 +578,13 @@ void TapeEngine::highlight(int key)
 void TapeEngine::startNewEntry(int key)
 {
     if (key == BTN_BACKSPACE)
-        m_entryText = "0";
+        setEntry("0");
     else if (key == BTN_POINT)
-        m_entryText = "0.";
+        setEntry("0.");
     else if (key == BTN_MRECALL)
-        m_entryText = GeneralText(m_memoryValue);
+        setEntry(GeneralText(m_memoryValue));
     else
-        m_entryText = static_cast<char>('0' + key);
+        setEntry(std::string(1, static_cast<char>('0' + key)));
     m_displaySync = SYNC_FROM_ENTRY;
 }
 
@@ -576,7 +605,7 @@ void TapeEngine::applyUnary(int key)
         enterErrorState();
         return;
     }
-    m_tape.AddTapeLine(displayCaption(), root ? "SQ" : "1/");
+    printCaption(root ? "SQ" : "1/");
     m_currentValue = r;
     m_displaySync = SYNC_FROM_VALUE;
     m_secondIsComputed = m_calcState == STATE_SECOND;
@@ -584,24 +613,78 @@ void TapeEngine::applyUnary(int key)
 
 void TapeEngine::totalLines()
 {
-    m_tape.AddTapeLine(displayCaption(), "T");
+    printCaption("T");
     m_tape.AddTapeLine(" ", "");
 }
 
 void TapeEngine::enterErrorState()
 {
     m_calcState = STATE_ERROR;
-    m_entryText = OverflowText;
+    setEntry(std::string(OverflowText));
     m_captionPending = false;
     m_caption = OverflowText;
     m_secondIsComputed = false;
     m_tape.AddTapeLine(OverflowText, "");
 }
 
+const std::string& TapeEngine::EntryText() const { return entry(); }
+
+const std::string& TapeEngine::entry() const
+{
+    if (m_entryPending) {
+        m_entryText = GeneralText(m_entryValue);
+        m_entryPending = false;
+    }
+    return m_entryText;
+}
+
+void TapeEngine::setEntry(std::string text)
+{
+    m_entryText = std::move(text);
+    m_entryPending = false;
+}
+
+bool TapeEngine::entryNegative() const
+{
+    // The general text of a value shows "-" exactly for a negative value (zero is "0").
+    if (m_entryPending)
+        return m_entryValue < 0;
+    return !m_entryText.empty() && m_entryText.front() == '-';
+}
+
+void TapeEngine::printCaption(std::string_view mark)
+{
+    if (!m_deferRows || !m_captionPending) {
+        m_tape.AddTapeLine(displayCaption(), mark);
+        return;
+    }
+    // Formatted when the paste ends, if the row is still on the tape by then.
+    m_tape.AddTapeLine("0", mark);
+    while (!m_deferredRows.empty() && !onTape(m_deferredRows.front()))
+        m_deferredRows.pop_front();
+    m_deferredRows.push_back({m_tape.rowsAppended() - 1, m_captionValue, m_captionNegativeEntry});
+}
+
+bool TapeEngine::onTape(const DeferredRow& row) const
+{
+    return m_tape.rowsAppended() - row.appended <= static_cast<std::uint64_t>(m_tape.rowCount());
+}
+
+void TapeEngine::fillDeferredRows()
+{
+    for (const DeferredRow& row : m_deferredRows) {
+        if (onTape(row))
+            m_tape.SetNumberCell(m_tape.rowCount()
+                                     - static_cast<int>(m_tape.rowsAppended() - row.appended),
+                                 formatCaption(row.value, row.negativeEntry));
+    }
+    m_deferredRows.clear();
+}
+
 void TapeEngine::setCaptionValue(double value)
 {
     m_captionValue = value;
-    m_captionNegativeEntry = !m_entryText.empty() && m_entryText.front() == '-';
+    m_captionNegativeEntry = entryNegative();
     m_captionPending = true;
 }
 
@@ -621,7 +704,8 @@ std::string TapeEngine::formatCaption(double value, bool negativeEntry) const
     const auto width = static_cast<long long>(m_tapeCharsAcross) - 6;
     if (static_cast<long long>(s.size()) > width) {
         const std::size_t point = s.find('.');
-        const long long position = point == std::string::npos ? 0 : static_cast<long long>(point) + 1;
+        const long long position =
+            point == std::string::npos ? 0 : static_cast<long long>(point) + 1;
         if (m_numberFormatMode == 0 && position != 0 && position <= width)
             s.resize(static_cast<std::size_t>(width)); // the decimals are cut, not rounded
         else

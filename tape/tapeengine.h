@@ -16,6 +16,8 @@
 #include "tape/tapelayout.h"
 
 #include <array>
+#include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 
@@ -71,7 +73,8 @@ enum class PasteAddWhere {
     PASTE_ADD_AFTER_LINE = 2,   // each line end (CR LF, CR or LF) presses it once
 };
 
-// The option a stored "PasteAddWhere" setting stands for; out-of-range values are pulled into range.
+// The option a stored "PasteAddWhere" setting stands for; out-of-range values are pulled into
+// range.
 PasteAddWhere PasteAddWhereOf(int setting);
 
 // "+", "-", "*", "/", "^" for OP_ADD..OP_POW; "" for OP_NONE.
@@ -125,7 +128,7 @@ public:
     qwerl::CalcState CalcState() const { return m_calcState; }
     Operator PendingOp() const { return m_pendingOp; }
     qwerl::DisplaySync DisplaySync() const { return m_displaySync; }
-    const std::string& EntryText() const { return m_entryText; }
+    const std::string& EntryText() const;
     double CurrentValue() const { return m_currentValue; }
     double Accumulator() const { return m_accumulator; }
     double MemoryValue() const { return m_memoryValue; }
@@ -177,6 +180,11 @@ private:
     void applyUnary(int key);
     void totalLines();
     void enterErrorState();
+    const std::string& entry() const;
+    void setEntry(std::string text);
+    bool entryNegative() const;
+    void printCaption(std::string_view mark);
+    void fillDeferredRows();
     void setCaptionValue(double value);
     void materializeCaption() const;
     std::string formatCaption(double value, bool negativeEntry) const;
@@ -185,7 +193,10 @@ private:
     double m_currentValue = 0;
     double m_accumulator = 0;
     double m_memoryValue = 0;
-    std::string m_entryText;
+    // A computed value's entry is its general text, spelt out when it is first read.
+    mutable std::string m_entryText;
+    mutable bool m_entryPending = false;
+    double m_entryValue = 0;
     qwerl::CalcState m_calcState = qwerl::CalcState::STATE_READY;
     Operator m_pendingOp = Operator::OP_NONE;
     qwerl::DisplaySync m_displaySync = qwerl::DisplaySync::SYNC_DONE;
@@ -204,6 +215,18 @@ private:
     mutable bool m_captionPending = false;
     double m_captionValue = 0;
     bool m_captionNegativeEntry = false;
+
+    // A paste prints rows of numbers unformatted: most of a long paste's rows are dropped at the
+    // tape's length before anyone sees them. The rows still on the tape get their text before
+    // paste() returns. The format cannot change during a paste.
+    struct DeferredRow {
+        std::uint64_t appended; // the row's place in the count of rows ever appended
+        double value;
+        bool negativeEntry;
+    };
+    bool onTape(const DeferredRow& row) const;
+    bool m_deferRows = false;
+    std::deque<DeferredRow> m_deferredRows;
 };
 
 } // namespace qwerl

@@ -6,6 +6,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -18,8 +19,14 @@ void PrintTo(const TapeOutcome& outcome, std::ostream* os)
 
 void PrintTo(CalcState state, std::ostream* os) { *os << "CalcState " << static_cast<int>(state); }
 void PrintTo(Operator op, std::ostream* os) { *os << "Operator " << static_cast<int>(op); }
-void PrintTo(DisplaySync sync, std::ostream* os) { *os << "DisplaySync " << static_cast<int>(sync); }
-void PrintTo(PasteAddWhere where, std::ostream* os) { *os << "PasteAddWhere " << static_cast<int>(where); }
+void PrintTo(DisplaySync sync, std::ostream* os)
+{
+    *os << "DisplaySync " << static_cast<int>(sync);
+}
+void PrintTo(PasteAddWhere where, std::ostream* os)
+{
+    *os << "PasteAddWhere " << static_cast<int>(where);
+}
 
 } // namespace qwerl
 
@@ -38,12 +45,12 @@ using Rows = std::vector<std::pair<std::string, std::string>>;
 int KeyOf(const std::string& token)
 {
     static const std::pair<const char*, int> named[] = {
-        {".", qwerl::BTN_POINT},     {"sqrt", qwerl::BTN_SQRT},      {"%", qwerl::BTN_PERCENT},
-        {"1/x", qwerl::BTN_RECIP},   {"=", qwerl::BTN_EQUALS},       {"M+", qwerl::BTN_MPLUS},
-        {"MS", qwerl::BTN_MSTORE},   {"MR", qwerl::BTN_MRECALL},     {"MC", qwerl::BTN_MCLEAR},
-        {"C", qwerl::BTN_CLEAR},     {"CE", qwerl::BTN_CLEARENTRY},  {"BS", qwerl::BTN_BACKSPACE},
-        {"+/-", qwerl::BTN_SIGN},    {"ADV", qwerl::BTN_ADVANCE},    {"+", qwerl::BTN_ADD},
-        {"-", qwerl::BTN_SUB},       {"*", qwerl::BTN_MUL},          {"/", qwerl::BTN_DIV},
+        {".", qwerl::BTN_POINT},   {"sqrt", qwerl::BTN_SQRT},     {"%", qwerl::BTN_PERCENT},
+        {"1/x", qwerl::BTN_RECIP}, {"=", qwerl::BTN_EQUALS},      {"M+", qwerl::BTN_MPLUS},
+        {"MS", qwerl::BTN_MSTORE}, {"MR", qwerl::BTN_MRECALL},    {"MC", qwerl::BTN_MCLEAR},
+        {"C", qwerl::BTN_CLEAR},   {"CE", qwerl::BTN_CLEARENTRY}, {"BS", qwerl::BTN_BACKSPACE},
+        {"+/-", qwerl::BTN_SIGN},  {"ADV", qwerl::BTN_ADVANCE},   {"+", qwerl::BTN_ADD},
+        {"-", qwerl::BTN_SUB},     {"*", qwerl::BTN_MUL},         {"/", qwerl::BTN_DIV},
         {"^", qwerl::BTN_POW},
     };
     for (const auto& [name, key] : named)
@@ -65,8 +72,8 @@ int Press(TapeEngine& engine, const std::string& keys)
     std::istringstream in(keys);
     std::string token;
     while (in >> token) {
-        const bool number = token.find_first_not_of("0123456789.") == std::string::npos
-                            && token != ".";
+        const bool number =
+            token.find_first_not_of("0123456789.") == std::string::npos && token != ".";
         if (number) {
             for (const char c : token)
                 click(c == '.' ? qwerl::BTN_POINT : c - '0');
@@ -120,39 +127,101 @@ void CheckCases(const std::vector<KeyCase>& cases)
 TEST(TapeEngineKeys, OperatorsTotalsAndChains)
 {
     CheckCases({
-        {"12 + 3 =", "15.", CalcState::STATE_RESULT, {{"12.", " +"}, {"3.", " ="}, {"15.", " T"}, Blank}},
-        {"12 + 3 - 4 =", "11.", CalcState::STATE_RESULT,
+        {"12 + 3 =",
+         "15.",
+         CalcState::STATE_RESULT,
+         {{"12.", " +"}, {"3.", " ="}, {"15.", " T"}, Blank}},
+        {"12 + 3 - 4 =",
+         "11.",
+         CalcState::STATE_RESULT,
          {{"12.", " +"}, {"3.", " -"}, {"4.", " ="}, {"11.", " T"}, Blank}},
         {"12 + 3 -", "15.", CalcState::STATE_OPERATOR, {{"12.", " +"}, {"3.", " -"}}},
-        {"12 + * 3 =", "36.", CalcState::STATE_RESULT, {{"12.", " *"}, {"3.", " ="}, {"36.", " T"}, Blank}},
+        {"12 + * 3 =",
+         "36.",
+         CalcState::STATE_RESULT,
+         {{"12.", " *"}, {"3.", " ="}, {"36.", " T"}, Blank}},
         {"12 + =", "12.", CalcState::STATE_RESULT, {{"12.", " ="}, {"12.", " T"}, Blank}},
-        {"12 + 3 = =", "15.", CalcState::STATE_RESULT,
+        {"12 + 3 = =",
+         "15.",
+         CalcState::STATE_RESULT,
          {{"12.", " +"}, {"3.", " ="}, {"15.", " T"}, Blank, {"15.", " ="}, {"15.", " T"}, Blank}},
-        {"12 + 3 = * 2 =", "30.", CalcState::STATE_RESULT,
-         {{"12.", " +"}, {"3.", " ="}, {"15.", " T"}, Blank, {"15.", " *"}, {"2.", " ="}, {"30.", " T"}, Blank}},
-        {"12 + 3 = 7 + 1 =", "8.", CalcState::STATE_RESULT,
-         {{"12.", " +"}, {"3.", " ="}, {"15.", " T"}, Blank, {"7.", " +"}, {"1.", " ="}, {"8.", " T"}, Blank}},
-        {"2 ^ 10 =", "1,024.", CalcState::STATE_RESULT, {{"2.", " ^"}, {"10.", " ="}, {"1,024.", " T"}, Blank}},
-        {"7 / 2 =", "3.5", CalcState::STATE_RESULT, {{"7.", " /"}, {"2.", " ="}, {"3.5", " T"}, Blank}},
-        {"3 * 33.43 =", "100.29", CalcState::STATE_RESULT, {{"3.", " *"}, {"33.43", " ="}, {"100.29", " T"}, Blank}},
-        {"504.99 - 375 - 35 - 5 - 30 - 59.99 =", "0.", CalcState::STATE_RESULT,
-         {{"504.99", " -"}, {"375.", " -"}, {"35.", " -"}, {"5.", " -"}, {"30.", " -"}, {"59.99", " ="},
-          {"0.", " T"}, Blank}, 0.0},
-        {"0.1 + 0.2 =", "0.3", CalcState::STATE_RESULT, {{"0.1", " +"}, {"0.2", " ="}, {"0.3", " T"}, Blank}, 0.3},
+        {"12 + 3 = * 2 =",
+         "30.",
+         CalcState::STATE_RESULT,
+         {{"12.", " +"},
+          {"3.", " ="},
+          {"15.", " T"},
+          Blank,
+          {"15.", " *"},
+          {"2.", " ="},
+          {"30.", " T"},
+          Blank}},
+        {"12 + 3 = 7 + 1 =",
+         "8.",
+         CalcState::STATE_RESULT,
+         {{"12.", " +"},
+          {"3.", " ="},
+          {"15.", " T"},
+          Blank,
+          {"7.", " +"},
+          {"1.", " ="},
+          {"8.", " T"},
+          Blank}},
+        {"2 ^ 10 =",
+         "1,024.",
+         CalcState::STATE_RESULT,
+         {{"2.", " ^"}, {"10.", " ="}, {"1,024.", " T"}, Blank}},
+        {"7 / 2 =",
+         "3.5",
+         CalcState::STATE_RESULT,
+         {{"7.", " /"}, {"2.", " ="}, {"3.5", " T"}, Blank}},
+        {"3 * 33.43 =",
+         "100.29",
+         CalcState::STATE_RESULT,
+         {{"3.", " *"}, {"33.43", " ="}, {"100.29", " T"}, Blank}},
+        {"504.99 - 375 - 35 - 5 - 30 - 59.99 =",
+         "0.",
+         CalcState::STATE_RESULT,
+         {{"504.99", " -"},
+          {"375.", " -"},
+          {"35.", " -"},
+          {"5.", " -"},
+          {"30.", " -"},
+          {"59.99", " ="},
+          {"0.", " T"},
+          Blank},
+         0.0},
+        {"0.1 + 0.2 =",
+         "0.3",
+         CalcState::STATE_RESULT,
+         {{"0.1", " +"}, {"0.2", " ="}, {"0.3", " T"}, Blank},
+         0.3},
         {"=", "0.", CalcState::STATE_READY, {{"0", " T"}, Blank}},
         {"+", "0.", CalcState::STATE_OPERATOR, {{"0", " +"}}},
-        {"5 + ADV 3 =", "8.", CalcState::STATE_RESULT, {{"5.", " +"}, {"", ""}, {"3.", " ="}, {"8.", " T"}, Blank}},
+        {"5 + ADV 3 =",
+         "8.",
+         CalcState::STATE_RESULT,
+         {{"5.", " +"}, {"", ""}, {"3.", " ="}, {"8.", " T"}, Blank}},
     });
 }
 
 TEST(TapeEngineKeys, PercentInEachState)
 {
     CheckCases({
-        {"200 + 10 %", "220.", CalcState::STATE_RESULT, {{"200.", " +"}, {"10.", " %="}, {"220.", " T"}, Blank}},
-        {"200 - 10 %", "180.", CalcState::STATE_RESULT, {{"200.", " -"}, {"10.", " %="}, {"180.", " T"}, Blank}},
+        {"200 + 10 %",
+         "220.",
+         CalcState::STATE_RESULT,
+         {{"200.", " +"}, {"10.", " %="}, {"220.", " T"}, Blank}},
+        {"200 - 10 %",
+         "180.",
+         CalcState::STATE_RESULT,
+         {{"200.", " -"}, {"10.", " %="}, {"180.", " T"}, Blank}},
         {"50 %", "0.5", CalcState::STATE_READY, {}},
         {"50 % %", "0.005", CalcState::STATE_READY, {}},
-        {"12 + 3 = %", "0.15", CalcState::STATE_READY, {{"12.", " +"}, {"3.", " ="}, {"15.", " T"}, Blank}},
+        {"12 + 3 = %",
+         "0.15",
+         CalcState::STATE_READY,
+         {{"12.", " +"}, {"3.", " ="}, {"15.", " T"}, Blank}},
         {"10 * 5 %", "5.", CalcState::STATE_SECOND, {{"10.", " *"}}},
         {"10 + %", "10.", CalcState::STATE_OPERATOR, {{"10.", " +"}}},
     });
@@ -166,15 +235,22 @@ TEST(TapeEngineKeys, PercentInEachState)
 TEST(TapeEngineKeys, SquareRootAndReciprocal)
 {
     CheckCases({
-        {"12 sqrt =", "3.46410161513775", CalcState::STATE_RESULT,
+        {"12 sqrt =",
+         "3.46410161513775",
+         CalcState::STATE_RESULT,
          {{"12.", " SQ"}, {"3.46410161513775", " ="}, {"3.46410161513775", " T"}, Blank}},
         {"16 sqrt", "4.", CalcState::STATE_RESULT, {{"16.", " SQ"}}},
         {"4 1/x", "0.25", CalcState::STATE_RESULT, {{"4.", " 1/"}}},
         {"16 sqrt 5", "5.", CalcState::STATE_READY, {{"16.", " SQ"}}},
-        {"12 + 3 = sqrt", "3.87298334620742", CalcState::STATE_RESULT,
+        {"12 + 3 = sqrt",
+         "3.87298334620742",
+         CalcState::STATE_RESULT,
          {{"12.", " +"}, {"3.", " ="}, {"15.", " T"}, Blank, {"15.", " SQ"}}},
-        // After a total the root works on the total, and the operator left pending by "+ =" is dropped.
-        {"12 + = sqrt", "3.46410161513775", CalcState::STATE_RESULT,
+        // After a total the root works on the total, and the operator left pending by "+ =" is
+        // dropped.
+        {"12 + = sqrt",
+         "3.46410161513775",
+         CalcState::STATE_RESULT,
          {{"12.", " ="}, {"12.", " T"}, Blank, {"12.", " SQ"}}},
     });
     TapeEngine engine;
@@ -185,26 +261,46 @@ TEST(TapeEngineKeys, SquareRootAndReciprocal)
 TEST(TapeEngineKeys, RootAndReciprocalWorkOnThePendingSecondOperand)
 {
     CheckCases({
-        {"9 + 16 sqrt + 1 =", "14.", CalcState::STATE_RESULT,
+        {"9 + 16 sqrt + 1 =",
+         "14.",
+         CalcState::STATE_RESULT,
          {{"9.", " +"}, {"16.", " SQ"}, {"4.", " +"}, {"1.", " ="}, {"14.", " T"}, Blank}},
-        {"9 + 16 sqrt sqrt =", "11.", CalcState::STATE_RESULT,
+        {"9 + 16 sqrt sqrt =",
+         "11.",
+         CalcState::STATE_RESULT,
          {{"9.", " +"}, {"16.", " SQ"}, {"4.", " SQ"}, {"2.", " ="}, {"11.", " T"}, Blank}},
-        {"9 + sqrt =", "12.", CalcState::STATE_RESULT,
+        {"9 + sqrt =",
+         "12.",
+         CalcState::STATE_RESULT,
          {{"9.", " +"}, {"9.", " SQ"}, {"3.", " ="}, {"12.", " T"}, Blank}},
-        {"9 + 16 sqrt 5 =", "14.", CalcState::STATE_RESULT,
+        {"9 + 16 sqrt 5 =",
+         "14.",
+         CalcState::STATE_RESULT,
          {{"9.", " +"}, {"16.", " SQ"}, {"5.", " ="}, {"14.", " T"}, Blank}},
-        {"9 + 16 sqrt . 5 =", "9.5", CalcState::STATE_RESULT,
+        {"9 + 16 sqrt . 5 =",
+         "9.5",
+         CalcState::STATE_RESULT,
          {{"9.", " +"}, {"16.", " SQ"}, {"0.5", " ="}, {"9.5", " T"}, Blank}},
-        {"9 + 16 sqrt BS =", "9.", CalcState::STATE_RESULT,
+        {"9 + 16 sqrt BS =",
+         "9.",
+         CalcState::STATE_RESULT,
          {{"9.", " +"}, {"16.", " SQ"}, {"0.", " ="}, {"9.", " T"}, Blank}},
-        {"9 + 16 sqrt +/- =", "5.", CalcState::STATE_RESULT,
+        {"9 + 16 sqrt +/- =",
+         "5.",
+         CalcState::STATE_RESULT,
          {{"9.", " +"}, {"16.", " SQ"}, {"-4.", " ="}, {"5.", " T"}, Blank}},
-        {"200 + 100 sqrt %", "220.", CalcState::STATE_RESULT,
+        {"200 + 100 sqrt %",
+         "220.",
+         CalcState::STATE_RESULT,
          {{"200.", " +"}, {"100.", " SQ"}, {"10.", " %="}, {"220.", " T"}, Blank}},
-        {"9 + 4 1/x =", "9.25", CalcState::STATE_RESULT,
+        {"9 + 4 1/x =",
+         "9.25",
+         CalcState::STATE_RESULT,
          {{"9.", " +"}, {"4.", " 1/"}, {"0.25", " ="}, {"9.25", " T"}, Blank}},
         {"9 * 16 sqrt", "4.", CalcState::STATE_SECOND, {{"9.", " *"}, {"16.", " SQ"}}},
-        {"9 - 4 ^ 16 sqrt =", "625.", CalcState::STATE_RESULT,
+        {"9 - 4 ^ 16 sqrt =",
+         "625.",
+         CalcState::STATE_RESULT,
          {{"9.", " -"}, {"4.", " ^"}, {"16.", " SQ"}, {"4.", " ="}, {"625.", " T"}, Blank}},
     });
     TapeEngine engine;
@@ -218,13 +314,25 @@ TEST(TapeEngineKeys, RootAndReciprocalWorkOnThePendingSecondOperand)
 TEST(TapeEngineKeys, ClearEntryAndSignRightAfterAnOperatorKeepTheFirstOperand)
 {
     CheckCases({
-        {"12 + CE 3 =", "15.", CalcState::STATE_RESULT, {{"12.", " +"}, {"3.", " ="}, {"15.", " T"}, Blank}},
-        {"12 + CE =", "12.", CalcState::STATE_RESULT, {{"12.", " +"}, {"0.", " ="}, {"12.", " T"}, Blank}},
+        {"12 + CE 3 =",
+         "15.",
+         CalcState::STATE_RESULT,
+         {{"12.", " +"}, {"3.", " ="}, {"15.", " T"}, Blank}},
+        {"12 + CE =",
+         "12.",
+         CalcState::STATE_RESULT,
+         {{"12.", " +"}, {"0.", " ="}, {"12.", " T"}, Blank}},
         {"12 + CE +", "12.", CalcState::STATE_OPERATOR, {{"12.", " +"}, {"0.", " +"}}},
         {"12 + CE", "0.", CalcState::STATE_SECOND, {{"12.", " +"}}},
-        {"12 + +/- 3 =", "9.", CalcState::STATE_RESULT, {{"12.", " +"}, {"-3.", " ="}, {"9.", " T"}, Blank}},
+        {"12 + +/- 3 =",
+         "9.",
+         CalcState::STATE_RESULT,
+         {{"12.", " +"}, {"-3.", " ="}, {"9.", " T"}, Blank}},
         {"12 + +/-", "-0.", CalcState::STATE_SECOND, {{"12.", " +"}}},
-        {"12 + 5 CE 3 =", "15.", CalcState::STATE_RESULT, {{"12.", " +"}, {"3.", " ="}, {"15.", " T"}, Blank}},
+        {"12 + 5 CE 3 =",
+         "15.",
+         CalcState::STATE_RESULT,
+         {{"12.", " +"}, {"3.", " ="}, {"15.", " T"}, Blank}},
     });
     TapeEngine engine;
     Press(engine, "12 + CE +");
@@ -312,7 +420,9 @@ TEST(TapeEngineKeys, ClearWritesAClearRowAndKeepsTheMemory)
         {"3 C", "0.", CalcState::STATE_READY, {{"Clear", " "}}},
         {"12 + C", "0.", CalcState::STATE_READY, {{"12.", " +"}, {"Clear", " "}}},
         {"12 + 3 C", "0.", CalcState::STATE_READY, {{"12.", " +"}, {"Clear", " "}}},
-        {"12 + 3 = C 4 =", "4.", CalcState::STATE_READY,
+        {"12 + 3 = C 4 =",
+         "4.",
+         CalcState::STATE_READY,
          {{"12.", " +"}, {"3.", " ="}, {"15.", " T"}, Blank, {"Clear", " "}, {"4.", " T"}, Blank}},
     });
     TapeEngine engine;
@@ -334,15 +444,35 @@ TEST(TapeEngineErrors, EveryFailureShowsOverflowAndPrintsOneRow)
         {"0 1/x", "Overflow", CalcState::STATE_ERROR, {OverflowRow}},
         {"9 + 4 +/- sqrt", "Overflow", CalcState::STATE_ERROR, {{"9.", " +"}, OverflowRow}},
         {"9 + 0 1/x", "Overflow", CalcState::STATE_ERROR, {{"9.", " +"}, OverflowRow}},
-        {"8 +/- ^ 0.5 =", "Overflow", CalcState::STATE_ERROR, {{"-8.", " ^"}, {"0.5", " ="}, OverflowRow}},
-        {"0 ^ 1 +/- =", "Overflow", CalcState::STATE_ERROR, {{"0.", " ^"}, {"-1.", " ="}, OverflowRow}},
-        {"10 ^ 400 =", "Overflow", CalcState::STATE_ERROR, {{"10.", " ^"}, {"400.", " ="}, OverflowRow}},
-        {"10 ^ 308 = MS M+", "Overflow", CalcState::STATE_ERROR,
+        {"8 +/- ^ 0.5 =",
+         "Overflow",
+         CalcState::STATE_ERROR,
+         {{"-8.", " ^"}, {"0.5", " ="}, OverflowRow}},
+        {"0 ^ 1 +/- =",
+         "Overflow",
+         CalcState::STATE_ERROR,
+         {{"0.", " ^"}, {"-1.", " ="}, OverflowRow}},
+        {"10 ^ 400 =",
+         "Overflow",
+         CalcState::STATE_ERROR,
+         {{"10.", " ^"}, {"400.", " ="}, OverflowRow}},
+        {"10 ^ 308 = MS M+",
+         "Overflow",
+         CalcState::STATE_ERROR,
          {{"10.", " ^"}, {"308.", " ="}, {"1.00000000000000E+308", " T"}, Blank, OverflowRow}},
-        {"10 ^ 308 = MS MR + MR %", "Overflow", CalcState::STATE_ERROR,
-         {{"10.", " ^"}, {"308.", " ="}, {"1.00000000000000E+308", " T"}, Blank,
-          {"1.00000000000000E+308", " +"}, {"1.00000000000000E+308", " %="}, OverflowRow}},
-        {"10 ^ 310 +/- = 1/x", "Overflow", CalcState::STATE_ERROR,
+        {"10 ^ 308 = MS MR + MR %",
+         "Overflow",
+         CalcState::STATE_ERROR,
+         {{"10.", " ^"},
+          {"308.", " ="},
+          {"1.00000000000000E+308", " T"},
+          Blank,
+          {"1.00000000000000E+308", " +"},
+          {"1.00000000000000E+308", " %="},
+          OverflowRow}},
+        {"10 ^ 310 +/- = 1/x",
+         "Overflow",
+         CalcState::STATE_ERROR,
          {{"10.", " ^"}, {"-310.", " ="}, {"0.", " T"}, Blank, OverflowRow}},
     });
     TapeEngine memory;
@@ -374,8 +504,8 @@ TEST(TapeEngineErrors, AVeryLongDecimalEntryStaysANumber)
 
 TEST(TapeEngineErrors, OnlyClearAndClearEntryLeaveTheErrorState)
 {
-    const char* keys[] = {"0", "7", ".", "sqrt", "%", "1/x", "=", "M+", "MS", "MR", "MC",
-                          "BS", "+/-", "ADV", "+", "-", "*", "/", "^"};
+    const char* keys[] = {"0",  "7",  ".",   "sqrt", "%", "1/x", "=", "M+", "MS", "MR",
+                          "MC", "BS", "+/-", "ADV",  "+", "-",   "*", "/",  "^"};
     for (const char* key : keys) {
         SCOPED_TRACE(key);
         TapeEngine engine;
@@ -500,7 +630,7 @@ TEST(TapeEngineKeys, OperatorOfEachOperatorKey)
         {qwerl::BTN_SUB, Operator::OP_SUB},
         {qwerl::BTN_MUL, Operator::OP_MUL},
         {qwerl::BTN_DIV, Operator::OP_DIV},
-        {qwerl::BTN_POW, Operator::OP_POW},      // 28
+        {qwerl::BTN_POW, Operator::OP_POW}, // 28
         {qwerl::KeyCount, Operator::OP_NONE},
         {0, Operator::OP_NONE},
         {-1, Operator::OP_NONE},
@@ -516,10 +646,8 @@ TEST(TapeEngineKeys, OperatorOfEachOperatorKey)
 TEST(TapeEnginePaste, StoredOptionsArePulledIntoRange)
 {
     const std::pair<int, PasteAddWhere> settings[] = {
-        {-4, PasteAddWhere::PASTE_ADD_NONE},
-        {0, PasteAddWhere::PASTE_ADD_NONE},
-        {1, PasteAddWhere::PASTE_ADD_AFTER_NUMBER},
-        {2, PasteAddWhere::PASTE_ADD_AFTER_LINE},
+        {-4, PasteAddWhere::PASTE_ADD_NONE},        {0, PasteAddWhere::PASTE_ADD_NONE},
+        {1, PasteAddWhere::PASTE_ADD_AFTER_NUMBER}, {2, PasteAddWhere::PASTE_ADD_AFTER_LINE},
         {9, PasteAddWhere::PASTE_ADD_AFTER_LINE},
     };
     for (const auto& [setting, where] : settings) {
@@ -531,12 +659,24 @@ TEST(TapeEnginePaste, StoredOptionsArePulledIntoRange)
 TEST(TapeEngineKeyboard, CharactersReachTheirButtons)
 {
     const std::pair<int, int> characters[] = {
-        {8, qwerl::BTN_BACKSPACE}, {27, qwerl::BTN_CLEAR}, {'%', qwerl::BTN_PERCENT},
-        {'*', qwerl::BTN_MUL},     {'+', qwerl::BTN_ADD},  {'-', qwerl::BTN_SUB},
-        {'.', qwerl::BTN_POINT},   {'/', qwerl::BTN_DIV},  {'0', 0},
-        {'9', 9},                  {'=', qwerl::BTN_EQUALS}, {13, qwerl::BTN_EQUALS},
-        {'^', qwerl::BTN_POW},     {'a', -1},              {' ', -1},
-        {',', -1},                 {10, -1},               {127, -1},
+        {8, qwerl::BTN_BACKSPACE},
+        {27, qwerl::BTN_CLEAR},
+        {'%', qwerl::BTN_PERCENT},
+        {'*', qwerl::BTN_MUL},
+        {'+', qwerl::BTN_ADD},
+        {'-', qwerl::BTN_SUB},
+        {'.', qwerl::BTN_POINT},
+        {'/', qwerl::BTN_DIV},
+        {'0', 0},
+        {'9', 9},
+        {'=', qwerl::BTN_EQUALS},
+        {13, qwerl::BTN_EQUALS},
+        {'^', qwerl::BTN_POW},
+        {'a', -1},
+        {' ', -1},
+        {',', -1},
+        {10, -1},
+        {127, -1},
     };
     for (const auto& [character, key] : characters) {
         SCOPED_TRACE(character);
@@ -617,7 +757,8 @@ TEST(TapeEngineDisplay, FormatDisplayNumber)
         {5, 0, 0, "5.E+00"},
     };
     for (const FormatCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.value << " mode " << c.mode << " across " << c.charsAcross);
+        SCOPED_TRACE(testing::Message()
+                     << c.value << " mode " << c.mode << " across " << c.charsAcross);
         TapeEngine engine;
         engine.SetNumberFormatMode(c.mode);
         engine.SetTapeCharsAcross(c.charsAcross);
@@ -633,14 +774,8 @@ TEST(TapeEngineDisplay, NegativeZeroWhileTyping)
         const char* display;
     };
     const NegativeZeroCase cases[] = {
-        {"+/-", 0, "-0."},
-        {"+/- .", 0, "-0."},
-        {"+/- . 0 0", 0, "-0."},
-        {"+/-", 1, "-0.00"},
-        {"+/-", 2, "-0.0000"},
-        {"+/- 5", 1, "-5.00"},
-        {"+/- 5 BS", 0, "0."},
-        {"5 - 5 =", 0, "0."},
+        {"+/-", 0, "-0."},     {"+/- .", 0, "-0."},   {"+/- . 0 0", 0, "-0."}, {"+/-", 1, "-0.00"},
+        {"+/-", 2, "-0.0000"}, {"+/- 5", 1, "-5.00"}, {"+/- 5 BS", 0, "0."},   {"5 - 5 =", 0, "0."},
     };
     for (const NegativeZeroCase& c : cases) {
         SCOPED_TRACE(c.keys);
@@ -750,42 +885,136 @@ TEST(TapeEnginePaste, TypesTheTextWithTheChosenAdditions)
     const Rows twelvePlusThirty{{"12.", " +"}, {"30.", " ="}, {"42.", " T"}, Blank};
     const PasteCase cases[] = {
         {"1,234.5 none", "1,234.5", PasteAddWhere::PASTE_ADD_NONE, 0, "1,234.5", {}, {false, 5}},
-        {"1,234.5 after each number", "1,234.5", PasteAddWhere::PASTE_ADD_AFTER_NUMBER, 0, "1,234.5", {}, {false, 5}},
-        {"1,234.5 after each line", "1,234.5", PasteAddWhere::PASTE_ADD_AFTER_LINE, 0, "1,234.5", {}, {false, 5}},
-        {"CR LF lines, after each line", "12\r\n30\r\n=", PasteAddWhere::PASTE_ADD_AFTER_LINE, 0, "42.", twelvePlusThirty,
+        {"1,234.5 after each number",
+         "1,234.5",
+         PasteAddWhere::PASTE_ADD_AFTER_NUMBER,
+         0,
+         "1,234.5",
+         {},
+         {false, 5}},
+        {"1,234.5 after each line",
+         "1,234.5",
+         PasteAddWhere::PASTE_ADD_AFTER_LINE,
+         0,
+         "1,234.5",
+         {},
+         {false, 5}},
+        {"CR LF lines, after each line",
+         "12\r\n30\r\n=",
+         PasteAddWhere::PASTE_ADD_AFTER_LINE,
+         0,
+         "42.",
+         twelvePlusThirty,
          {false, BTN_EQUALS}},
-        {"LF lines, after each line", "12\n30\n=", PasteAddWhere::PASTE_ADD_AFTER_LINE, 0, "42.", twelvePlusThirty,
+        {"LF lines, after each line",
+         "12\n30\n=",
+         PasteAddWhere::PASTE_ADD_AFTER_LINE,
+         0,
+         "42.",
+         twelvePlusThirty,
          {false, BTN_EQUALS}},
-        {"CR lines, after each line", "12\r30\r=", PasteAddWhere::PASTE_ADD_AFTER_LINE, 0, "42.", twelvePlusThirty,
+        {"CR lines, after each line",
+         "12\r30\r=",
+         PasteAddWhere::PASTE_ADD_AFTER_LINE,
+         0,
+         "42.",
+         twelvePlusThirty,
          {false, BTN_EQUALS}},
-        {"CR LF lines, after each number", "12\r\n30\r\n=", PasteAddWhere::PASTE_ADD_AFTER_NUMBER, 0, "42.",
-         twelvePlusThirty, {false, BTN_EQUALS}},
-        {"CR LF lines, none", "12\r\n30\r\n=", PasteAddWhere::PASTE_ADD_NONE, 0, "1,230.", {{"1,230.", " T"}, Blank},
+        {"CR LF lines, after each number",
+         "12\r\n30\r\n=",
+         PasteAddWhere::PASTE_ADD_AFTER_NUMBER,
+         0,
+         "42.",
+         twelvePlusThirty,
+         {false, BTN_EQUALS}},
+        {"CR LF lines, none",
+         "12\r\n30\r\n=",
+         PasteAddWhere::PASTE_ADD_NONE,
+         0,
+         "1,230.",
+         {{"1,230.", " T"}, Blank},
          {false, BTN_EQUALS}},
         {"-5", "-5", PasteAddWhere::PASTE_ADD_NONE, 0, "5.", {{"0", " -"}}, {false, 5}},
         {"abc none", "abc", PasteAddWhere::PASTE_ADD_NONE, 2, "", {}, {false, -1}},
-        {"abc after each number, *", "abc", PasteAddWhere::PASTE_ADD_AFTER_NUMBER, 2, "0.", {{"0", " *"}},
+        {"abc after each number, *",
+         "abc",
+         PasteAddWhere::PASTE_ADD_AFTER_NUMBER,
+         2,
+         "0.",
+         {{"0", " *"}},
          {false, qwerl::BTN_MUL}},
         {"abc after each line", "abc", PasteAddWhere::PASTE_ADD_AFTER_LINE, 2, "", {}, {false, -1}},
-        {"letters within lines", "12 apples\r\n30 pears\r\n=", PasteAddWhere::PASTE_ADD_AFTER_LINE, 0, "42.",
-         twelvePlusThirty, {false, BTN_EQUALS}},
-        {"tab separated, after each number, -", "12\t30\t=", PasteAddWhere::PASTE_ADD_AFTER_NUMBER, 1, "-18.",
-         {{"12.", " -"}, {"30.", " ="}, {"-18.", " T"}, Blank}, {false, BTN_EQUALS}},
-        {"lines, after each line, /", "12\n3\n", PasteAddWhere::PASTE_ADD_AFTER_LINE, 3, "4.", {{"12.", " /"}, {"3.", " /"}},
+        {"letters within lines",
+         "12 apples\r\n30 pears\r\n=",
+         PasteAddWhere::PASTE_ADD_AFTER_LINE,
+         0,
+         "42.",
+         twelvePlusThirty,
+         {false, BTN_EQUALS}},
+        {"tab separated, after each number, -",
+         "12\t30\t=",
+         PasteAddWhere::PASTE_ADD_AFTER_NUMBER,
+         1,
+         "-18.",
+         {{"12.", " -"}, {"30.", " ="}, {"-18.", " T"}, Blank},
+         {false, BTN_EQUALS}},
+        {"lines, after each line, /",
+         "12\n3\n",
+         PasteAddWhere::PASTE_ADD_AFTER_LINE,
+         3,
+         "4.",
+         {{"12.", " /"}, {"3.", " /"}},
          {false, qwerl::BTN_DIV}},
-        {"lines, after each line, *", "12\n3\n", PasteAddWhere::PASTE_ADD_AFTER_LINE, 2, "36.", {{"12.", " *"}, {"3.", " *"}},
+        {"lines, after each line, *",
+         "12\n3\n",
+         PasteAddWhere::PASTE_ADD_AFTER_LINE,
+         2,
+         "36.",
+         {{"12.", " *"}, {"3.", " *"}},
          {false, qwerl::BTN_MUL}},
-        {"percent", "200+10%", PasteAddWhere::PASTE_ADD_NONE, 0, "220.", {{"200.", " +"}, {"10.", " %="}, {"220.", " T"}, Blank},
+        {"percent",
+         "200+10%",
+         PasteAddWhere::PASTE_ADD_NONE,
+         0,
+         "220.",
+         {{"200.", " +"}, {"10.", " %="}, {"220.", " T"}, Blank},
          {false, qwerl::BTN_PERCENT}},
-        {"power", "2^8=", PasteAddWhere::PASTE_ADD_NONE, 0, "256.", {{"2.", " ^"}, {"8.", " ="}, {"256.", " T"}, Blank},
+        {"power",
+         "2^8=",
+         PasteAddWhere::PASTE_ADD_NONE,
+         0,
+         "256.",
+         {{"2.", " ^"}, {"8.", " ="}, {"256.", " T"}, Blank},
          {false, BTN_EQUALS}},
-        {"multi-byte letter counts once", "12\xC3\xA9" "3", PasteAddWhere::PASTE_ADD_AFTER_NUMBER, 0, "3.", {{"12.", " +"}},
+        {"multi-byte letter counts once",
+         "12\xC3\xA9"
+         "3",
+         PasteAddWhere::PASTE_ADD_AFTER_NUMBER,
+         0,
+         "3.",
+         {{"12.", " +"}},
          {false, 3}},
-        {"options out of range", "12\n30\n=", qwerl::PasteAddWhereOf(9), -4, "42.", twelvePlusThirty,
+        {"options out of range",
+         "12\n30\n=",
+         qwerl::PasteAddWhereOf(9),
+         -4,
+         "42.",
+         twelvePlusThirty,
          {false, BTN_EQUALS}},
-        {"error, then the rest only beeps", "5/0=7+1=", PasteAddWhere::PASTE_ADD_NONE, 0, "Overflow",
-         {{"5.", " /"}, {"0.", " ="}, OverflowRow}, {true, BTN_EQUALS}},
-        {"two points refused, one beep", "1..2..", PasteAddWhere::PASTE_ADD_NONE, 0, "1.2", {}, {true, qwerl::BTN_POINT}},
+        {"error, then the rest only beeps",
+         "5/0=7+1=",
+         PasteAddWhere::PASTE_ADD_NONE,
+         0,
+         "Overflow",
+         {{"5.", " /"}, {"0.", " ="}, OverflowRow},
+         {true, BTN_EQUALS}},
+        {"two points refused, one beep",
+         "1..2..",
+         PasteAddWhere::PASTE_ADD_NONE,
+         0,
+         "1.2",
+         {},
+         {true, qwerl::BTN_POINT}},
     };
     for (const PasteCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -803,7 +1032,8 @@ TEST(TapeEnginePaste, ALineEndPressesTheOperatorOnce)
     for (const char* text : texts) {
         SCOPED_TRACE(testing::PrintToString(std::string(text)));
         TapeEngine engine;
-        EXPECT_EQ(engine.paste(text, PasteAddWhere::PASTE_ADD_AFTER_LINE, 0), (TapeOutcome{false, qwerl::BTN_ADD}));
+        EXPECT_EQ(engine.paste(text, PasteAddWhere::PASTE_ADD_AFTER_LINE, 0),
+                  (TapeOutcome{false, qwerl::BTN_ADD}));
         EXPECT_EQ(engine.displayCaption(), "6.");
         EXPECT_EQ(engine.tape().markChanges(), 0u);
         EXPECT_EQ(Printed(engine.tape()), (Rows{{"1.", " +"}, {"2.", " +"}, {"3.", " +"}}));
@@ -834,6 +1064,107 @@ TEST(TapeEnginePaste, ALongColumnKeepsTheTapeLength)
     EXPECT_EQ(engine.tape().row(37).numberCell, "1,000.");
     EXPECT_EQ(engine.tape().row(37).markCell, " =");
     EXPECT_EQ(outcome.pressedButton, qwerl::BTN_EQUALS);
+}
+
+// The paste rules typed key by key, as a user following them would: the reference for a paste.
+void TypeCharacters(TapeEngine& engine, const std::string& text, PasteAddWhere where, int what)
+{
+    const char op = "+-*/"[what];
+    bool afterReturn = false;
+    for (const char c : text) {
+        if (std::string_view("0123456789.%=+-*/^").find(c) != std::string_view::npos)
+            static_cast<void>(engine.TypeKey(qwerl::KeyForCharacter(c)));
+        else if (c != ','
+                 && (where == PasteAddWhere::PASTE_ADD_AFTER_NUMBER
+                     || (where == PasteAddWhere::PASTE_ADD_AFTER_LINE
+                         && (c == '\r' || (c == '\n' && !afterReturn)))))
+            static_cast<void>(engine.TypeKey(qwerl::KeyForCharacter(op)));
+        afterReturn = c == '\r';
+    }
+}
+
+Rows TapeRows(const TapeEngine& engine)
+{
+    Rows rows;
+    for (int r = 0; r < engine.tape().rowCount(); ++r)
+        rows.emplace_back(engine.tape().row(r).numberCell, engine.tape().row(r).markCell);
+    return rows;
+}
+
+struct LongPasteCase {
+    const char* name;
+    std::string text;
+    PasteAddWhere where;
+    int what;
+    int tapeLength;
+    int format;
+    int charsAcross;
+};
+
+std::string Lines(int count, const char* end, int (*value)(int))
+{
+    std::string text;
+    for (int i = 1; i <= count; ++i)
+        text += std::to_string(value(i) / 100) + "." + std::to_string(value(i) % 100) + end;
+    return text;
+}
+
+// A long paste prints its rows unformatted and formats those still on the tape at its end; the
+// tape, the display and the state must be those of typing the same characters one by one.
+TEST(TapeEnginePaste, ALongPasteEndsAsTypingTheSameCharacters)
+{
+    const LongPasteCase cases[] = {
+        {"column of sums",
+         Lines(20000, "\r\n", [](int i) { return 100000 + i * 37 % 900000; }) + "=",
+         PasteAddWhere::PASTE_ADD_AFTER_LINE, 0, 1000, 0, 39},
+        {"falling differences, narrow", Lines(5000, "\n", [](int i) { return i * i % 100003; }),
+         PasteAddWhere::PASTE_ADD_AFTER_LINE, 1, 40, 0, 16},
+        {"quotients, fixed 2", Lines(3000, " ", [](int i) { return i % 7 + 1; }) + "=",
+         PasteAddWhere::PASTE_ADD_AFTER_NUMBER, 3, 255, 1, 39},
+        {"products into overflow and on",
+         std::string(2000, '9') + "*" + Lines(400, "*", [](int i) { return i; }),
+         PasteAddWhere::PASTE_ADD_NONE, 2, 100, 2, 30},
+        {"percent and totals",
+         Lines(4000, "\r\n", [](int i) { return i; }) + "10%"
+             + Lines(50, "\r", [](int i) { return i; }) + "==",
+         PasteAddWhere::PASTE_ADD_AFTER_LINE, 0, 500, 0, 39},
+    };
+    for (const LongPasteCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TapeEngine pasted(c.tapeLength);
+        pasted.SetNumberFormatMode(c.format);
+        pasted.SetTapeCharsAcross(c.charsAcross);
+        // The paste starts in the middle of a number, with an operator pending.
+        for (const char key : std::string("12+3"))
+            static_cast<void>(pasted.TypeKey(qwerl::KeyForCharacter(key)));
+        TapeEngine typed = pasted;
+        static_cast<void>(pasted.paste(c.text, c.where, c.what));
+        TypeCharacters(typed, c.text, c.where, c.what);
+        EXPECT_EQ(TapeRows(pasted), TapeRows(typed));
+        EXPECT_EQ(pasted.tape().rowsAppended(), typed.tape().rowsAppended());
+        EXPECT_EQ(pasted.displayCaption(), typed.displayCaption());
+        EXPECT_EQ(pasted.EntryText(), typed.EntryText());
+        EXPECT_EQ(pasted.CalcState(), typed.CalcState());
+        EXPECT_EQ(pasted.Accumulator(), typed.Accumulator());
+    }
+}
+
+TEST(TapeEnginePaste, TheRowsKeptFromALongPasteHaveTheirNumbers)
+{
+    TapeEngine engine(1000);
+    std::string text;
+    for (int i = 1; i <= 20000; ++i)
+        text += std::to_string(i) + "\r\n";
+    static_cast<void>(engine.paste(text + "=", PasteAddWhere::PASTE_ADD_AFTER_LINE, 0));
+    const Rows rows = TapeRows(engine);
+    ASSERT_EQ(rows.size(), 1000u);
+    EXPECT_EQ(rows[0], (std::pair<std::string, std::string>("19,003.", " +")));
+    EXPECT_EQ(rows[996], (std::pair<std::string, std::string>("19,999.", " +")));
+    EXPECT_EQ(rows[997], (std::pair<std::string, std::string>("20,000.", " =")));
+    EXPECT_EQ(rows[998], (std::pair<std::string, std::string>("200,010,000.", " T")));
+    EXPECT_EQ(rows[999], (std::pair<std::string, std::string>(" ", " ")));
+    EXPECT_EQ(engine.displayCaption(), "200,010,000.");
+    EXPECT_EQ(engine.tape().rowsAppended(), 20002u);
 }
 
 } // namespace
