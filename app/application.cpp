@@ -61,6 +61,7 @@ Application::Application(std::unique_ptr<Dialogs> dialogs, QObject* parent)
     m_settle.setSingleShot(true);
     m_settle.setInterval(SettleMs);
     connect(&m_settle, &QTimer::timeout, this, &Application::launcherSettled);
+    // Before any dialog: Qt's file dialog keeps its history and view in its own settings file.
     if (m_qtSettings.isValid()) {
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_qtSettings.path());
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_qtSettings.path());

@@ -1,5 +1,5 @@
-// The suite's executable: the command line, the work started on other threads at start-up, and the
-// Application, which owns the windows.
+// The suite's executable: the command line, the window system it asks Qt for, the work started on
+// other threads at start-up, and the Application, which owns the windows.
 #include "app/application.h"
 #include "app/fontpreparation.h"
 #include "app/platformchoice.h"
