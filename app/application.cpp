@@ -12,12 +12,21 @@
 #include "tape/formcalc.h"
 #include "tape/tapesettingsstore.h"
 
+#include <QAbstractButton>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QSessionManager>
+#include <QSettings>
+#include <QTimer>
 
 namespace qwerl {
 
 namespace {
+
+// The calculators asked for at start wait for the launcher's frame at most FrameWaitMs, and until
+// it has not moved for SettleMs.
+constexpr int FrameWaitMs = 1000;
+constexpr int SettleMs = 150;
 
 // The calculator held in `window`, loaded first by `load` if it is not (its constructor is its
 // load). Closing it unloads it, so the next show loads it afresh from its load values.
@@ -49,6 +58,14 @@ Application::Application(std::unique_ptr<Dialogs> dialogs, QObject* parent)
       m_termination(std::make_unique<TerminationWatcher>()),
       m_launcher(std::make_unique<Qwerl1>())
 {
+    m_settle.setSingleShot(true);
+    m_settle.setInterval(SettleMs);
+    connect(&m_settle, &QTimer::timeout, this, &Application::launcherSettled);
+    // Before any dialog: Qt's file dialog keeps its history and view in its own settings file.
+    if (m_qtSettings.isValid()) {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_qtSettings.path());
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_qtSettings.path());
+    }
     connect(m_launcher.get(), &Qwerl1::tapeRequested, this, &Application::openTape);
     connect(m_launcher.get(), &Qwerl1::rpnRequested, this, &Application::openRpn);
     connect(m_launcher.get(), &Qwerl1::dragRequested, this, &Application::openDrag);
@@ -60,8 +77,8 @@ Application::Application(std::unique_ptr<Dialogs> dialogs, QObject* parent)
     // Leaving the desktop session closes the calculators properly, so the tape window keeps its
     // place for the next start; "Done" and the launcher's close box, in contrast, close nothing.
     connect(
-        qGuiApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) { closeCalculators(); },
-        Qt::DirectConnection);
+        qGuiApp, &QGuiApplication::commitDataRequest, this,
+        [this](QSessionManager&) { closeCalculators(); }, Qt::DirectConnection);
     connect(m_termination.get(), &TerminationWatcher::terminationRequested, this, [this] {
         closeCalculators();
         QCoreApplication::exit(0);
@@ -77,8 +94,9 @@ Application::~Application()
     delete m_calculator;
 }
 
-void Application::start()
+void Application::start(std::vector<CalculatorChoice> calculators)
 {
+    m_requested = std::move(calculators);
     m_launcher->showActive();
 }
 
@@ -115,6 +133,48 @@ void Application::showAboutBehind()
     // active either way.
     m_launcher->raise();
     m_launcher->activateWindow();
+    if (!m_requested.empty())
+        openWhenFramed();
+}
+
+void Application::openWhenFramed()
+{
+    // The launcher centres itself again once the window manager has framed it, and the window
+    // manager confirms that move a moment later: the calculators are placed from where the
+    // launcher is once it has come to rest, framed. Without a window manager no frame ever comes.
+    m_launcher->installEventFilter(this);
+    m_frameWait.start();
+    m_settle.start();
+}
+
+bool Application::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_launcher.get() && event->type() == QEvent::Move)
+        m_settle.start();
+    return QObject::eventFilter(watched, event);
+}
+
+void Application::launcherSettled()
+{
+    if (!FrameKnown(m_launcher.get()) && m_frameWait.elapsed() < FrameWaitMs) {
+        m_settle.start();
+        return;
+    }
+    openRequested();
+}
+
+void Application::openRequested()
+{
+    m_launcher->removeEventFilter(this);
+    const std::vector<CalculatorChoice> requested = std::exchange(m_requested, {});
+    for (const CalculatorChoice calculator : requested) {
+        // The launcher's own button, so its text box explains the choice as after a click.
+        const char* button = calculator == CalculatorChoice::Tape  ? "Command4"
+                             : calculator == CalculatorChoice::Rpn ? "Command2"
+                                                                   : "Command3";
+        if (auto* control = m_launcher->findChild<QAbstractButton*>(QString::fromLatin1(button)))
+            control->click();
+    }
 }
 
 void Application::openTape()
@@ -135,7 +195,8 @@ void Application::openDrag()
 {
     if (!m_calculator) {
         Loaded(m_calculator, [this] { return new Calculator(*m_dialogs); });
-        connect(m_calculator, &Calculator::aboutRequested, this, [this] { showAboutModally(m_calculator); });
+        connect(m_calculator, &Calculator::aboutRequested, this,
+                [this] { showAboutModally(m_calculator); });
     }
     BringForward(m_calculator);
     // Half its width to the left of the launcher, even where that is off the screen.

@@ -1,14 +1,21 @@
 #pragma once
 
-// The program: it owns the dialogs seam, the tape's settings store, the launcher and the three calculator windows, and does
-// what the launcher asks for. A calculator window is made (loaded) when it is first opened, placed
-// from the launcher's position, and unloaded by its own exit command. The about box is shown at
-// start-up behind the launcher, once the launcher has been painted. "Done" ends the program at
-// once; the end of the desktop session and a termination signal close the calculators properly.
+// The program: it owns the dialogs seam, the tape's settings store, the launcher and the three
+// calculator windows, and does what the launcher asks for. A calculator window is made (loaded)
+// when it is first opened, placed from the launcher's position, and unloaded by its own exit
+// command. The about box is shown at start-up behind the launcher, once the launcher has been
+// painted. "Done" ends the program at once; the end of the desktop session and a termination signal
+// close the calculators properly. Qt's own settings (the file dialog's) go to a private folder that
+// is removed at the end, so the program writes nothing into the user's configuration beside its
+// settings file.
 #include <QObject>
 #include <QPointer>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTimer>
 
 #include <memory>
+#include <vector>
 
 class QWidget;
 
@@ -23,6 +30,9 @@ class Qwerl1;
 class TapeSettingsStore;
 class TerminationWatcher;
 
+// A calculator the launcher offers, to open at start-up.
+enum class CalculatorChoice { Tape, Rpn, Drag };
+
 class Application final : public QObject {
     Q_OBJECT
 public:
@@ -30,8 +40,10 @@ public:
     explicit Application(std::unique_ptr<Dialogs> dialogs, QObject* parent = nullptr);
     ~Application() override;
 
-    // Shows the launcher active, in front of the program's other windows.
-    void start();
+    // Shows the launcher active, in front of the program's other windows; then, once the about box
+    // is shown and the launcher framed, opens each calculator in `calculators` as its launcher
+    // button does.
+    void start(std::vector<CalculatorChoice> calculators = {});
 
     Qwerl1& launcher() const { return *m_launcher; }
 
@@ -42,13 +54,22 @@ public:
     // The about box, modal over `over`, as the drag-and-drop calculator's menu asks for it.
     void showAboutModally(QWidget* over);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     // The start-up about box, behind the launcher and without the focus.
     void showAboutBehind();
+    // The calculators asked for at start, once the launcher is where they are placed from.
+    void openWhenFramed();
+    void launcherSettled();
+    void openRequested();
     void openTape();
     void openRpn();
     void openDrag();
 
+    // First, so it is removed after every dialog that could still write there.
+    QTemporaryDir m_qtSettings;
     std::unique_ptr<Dialogs> m_dialogs;
     // The settings file's path is resolved once, when the program starts.
     std::unique_ptr<TapeSettingsStore> m_settings;
@@ -58,6 +79,9 @@ private:
     // has taken its place by then.
     bool m_aboutPending = true;
     QPointer<About> m_about;
+    std::vector<CalculatorChoice> m_requested;
+    QTimer m_settle;
+    QElapsedTimer m_frameWait;
     // The calculators delete themselves when their own exit command closes them.
     QPointer<FormCalc> m_formCalc;
     QPointer<Calcrpn> m_calcrpn;

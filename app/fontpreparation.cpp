@@ -42,8 +42,10 @@ void FontPreparation::wait()
     if (!Preparation().joinable())
         return;
     // What the window system was asked for so far (the launcher's map among it) goes out first, so
-    // that the X server works on it meanwhile.
-    if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
+    // that the X server works on it meanwhile. The offscreen platform offers the X interface
+    // without a connection.
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (x11 && x11->connection())
         xcb_flush(x11->connection());
     Preparation().join();
 }

@@ -1,25 +1,67 @@
-// The suite's executable: the command line, the work started on other threads at start-up, and the
-// Application, which owns the windows.
+// The suite's executable: the command line, the window system it asks Qt for, the work started on
+// other threads at start-up, and the Application, which owns the windows.
 #include "app/application.h"
 #include "app/fontpreparation.h"
+#include "app/platformchoice.h"
+#include "app/platformmessages.h"
 #include "common/ui/dialogs.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDBusConnection>
 
+#include <array>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <thread>
+#include <vector>
 
 namespace {
+
+struct CalculatorOption {
+    const char* name;
+    const char* description;
+    qwerl::CalculatorChoice calculator;
+};
+
+// The desktop entry's actions: the program starts as always, then opens that calculator as its
+// launcher button does.
+constexpr std::array CalculatorOptions{
+    CalculatorOption{"tape", "Open the tape calculator, as the launcher's Tape button does.",
+                     qwerl::CalculatorChoice::Tape},
+    CalculatorOption{"rpn", "Open the RPN calculator, as the launcher's Rpn button does.",
+                     qwerl::CalculatorChoice::Rpn},
+    CalculatorOption{
+        "dragcalc", "Open the drag-and-drop calculator, as the launcher's Drag n Drop button does.",
+        qwerl::CalculatorChoice::Drag},
+};
 
 void DescribeOptions(QCommandLineParser& parser)
 {
     parser.setApplicationDescription(QStringLiteral(QWERL_DESCRIPTION));
     parser.addHelpOption();
     parser.addVersionOption();
+    for (const CalculatorOption& option : CalculatorOptions) {
+        parser.addOption(QCommandLineOption(QString::fromLatin1(option.name),
+                                            QString::fromLatin1(option.description)));
+    }
 }
+
+// The calculators asked for, in the order the options were given.
+std::vector<qwerl::CalculatorChoice> CalculatorsToOpen(const QCommandLineParser& parser)
+{
+    std::vector<qwerl::CalculatorChoice> calculators;
+    for (const QString& name : parser.optionNames()) {
+        for (const CalculatorOption& option : CalculatorOptions) {
+            if (name == QLatin1String(option.name))
+                calculators.push_back(option.calculator);
+        }
+    }
+    return calculators;
+}
+
+void SayOnStandardError(const QString& text) { std::fputs(qPrintable(text), stderr); }
 
 // --help and --version need no display, so they are answered before any window system is opened.
 bool AsksOnlyForInformation(int argc, char** argv)
@@ -35,10 +77,7 @@ bool AsksOnlyForInformation(int argc, char** argv)
 
 // The accessibility bridge asks for the session bus when the first control is made; the bus is
 // connected on another thread meanwhile.
-void ConnectSessionBus()
-{
-    QDBusConnection::sessionBus();
-}
+void ConnectSessionBus() { QDBusConnection::sessionBus(); }
 
 } // namespace
 
@@ -56,15 +95,41 @@ int main(int argc, char** argv)
         return 0;
     }
 
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    const bool platformWasSet = qEnvironmentVariableIsSet("QT_QPA_PLATFORM");
+    const QByteArray platformChosen = qgetenv("QT_QPA_PLATFORM");
+    const std::optional<QByteArray> platforms = qwerl::PlatformsToAsk(platformChosen, arguments);
+    if (platforms)
+        qputenv("QT_QPA_PLATFORM", *platforms);
+
+    qwerl::PlatformMessages::install();
     QApplication app(argc, argv);
+    qwerl::PlatformMessages::opened(QGuiApplication::platformName());
+    // The choice was for this program only, not for what it may start.
+    if (platforms && platformWasSet)
+        qputenv("QT_QPA_PLATFORM", platformChosen);
+    else if (platforms)
+        qunsetenv("QT_QPA_PLATFORM");
+
     QCommandLineParser parser;
     DescribeOptions(parser);
     parser.process(app);
+    // Qt has taken its own options out by now: anything else is a mistake.
+    if (const QStringList stray = parser.positionalArguments(); !stray.isEmpty()) {
+        SayOnStandardError(QStringLiteral("qwerl: unexpected argument '%1'\n\n%2")
+                               .arg(stray.first(), parser.helpText()));
+        return 1;
+    }
+    if (const QString limits = qwerl::PlatformLimits(QGuiApplication::platformName());
+        !limits.isEmpty())
+        SayOnStandardError(limits + QLatin1Char('\n'));
     qwerl::FontPreparation::start();
     std::thread sessionBus(ConnectSessionBus);
 
     qwerl::Application application(std::make_unique<qwerl::QtDialogs>());
-    application.start();
+    application.start(CalculatorsToOpen(parser));
     const int exitCode = app.exec();
     qwerl::FontPreparation::wait();
     sessionBus.join();

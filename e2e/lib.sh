@@ -71,6 +71,15 @@ qwerl_start() {
     wait_for "the launcher to be managed" 5 has_frame "$LAUNCHER" || true
 }
 
+# qwerl_start_with ARGUMENT...: as qwerl_start, with these command-line arguments.
+qwerl_start_with() {
+    "$QWERL" "$@" >"$E2E_TMP/qwerl.log" 2>&1 &
+    QWERL_PID=$!
+    QWERL_PIDS+=("$QWERL_PID")
+    LAUNCHER=$(window_id "Qwerl Demo") || fail "the launcher \"Qwerl Demo\" did not appear"
+    wait_for "the launcher to be managed" 5 has_frame "$LAUNCHER" || true
+}
+
 qwerl_running() {
     kill -0 "$QWERL_PID" 2>/dev/null
 }

@@ -13,11 +13,17 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -26,6 +32,7 @@
 #include <memory>
 #include <ostream>
 #include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -77,7 +84,7 @@ protected:
         dialogs = scripted.get();
         application = std::make_unique<qwerl::Application>(std::move(scripted));
         launcher = &application->launcher();
-        application->start();
+        application->start(startWith);
         ASSERT_TRUE(QTest::qWaitForWindowActive(launcher));
         // The start-up about box follows the launcher's first paint.
         ASSERT_TRUE(QTest::qWaitFor([] { return OpenWindow<About>() != nullptr; }));
@@ -99,6 +106,8 @@ protected:
         QTest::mouseClick(child<QPushButton>("Command3"), Qt::LeftButton);
     }
 
+    // The calculators asked for on the command line.
+    std::vector<qwerl::CalculatorChoice> startWith;
     qwerl::ScriptedDialogs* dialogs = nullptr;
     std::unique_ptr<qwerl::Application> application;
     Qwerl1* launcher = nullptr;
@@ -120,6 +129,41 @@ TEST_F(ApplicationTest, StartsCentredAndActiveWithTheAboutBoxAt200Twips)
     EXPECT_EQ(launcher->windowTitle(), QStringLiteral("Qwerl Demo"));
     EXPECT_EQ(text1->toPlainText(), QStringLiteral("Try an option."));
     EXPECT_EQ(QApplication::focusWidget(), text1);
+}
+
+// Qt's file dialog keeps its own settings (QtProject.conf) when it closes. They go to a private
+// folder that goes with the program, so the user's configuration holds only the suite's folder.
+TEST_F(ApplicationTest, QtsOwnSettingsStayOutOfTheUsersConfiguration)
+{
+    const QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
+    ASSERT_FALSE(config.isEmpty());
+    QTemporaryDir tapes;
+    {
+        QFileDialog dialog(launcher, QStringLiteral("Save Tape As"), tapes.path());
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        dialog.selectFile(tapes.filePath(QStringLiteral("TAPEFILE.TAP")));
+        // Accepted as its Save button does.
+        static_cast<QDialog&>(dialog).accept();
+    }
+    const QString qtSettings =
+        QFileInfo(QSettings(QSettings::UserScope, QStringLiteral("QtProject")).fileName()).path();
+    EXPECT_TRUE(QFileInfo::exists(qtSettings + QStringLiteral("/QtProject.conf")));
+
+    QStringList outside;
+    QDirIterator files(config, QDir::Files | QDir::Hidden | QDir::System,
+                       QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString file = QDir(config).relativeFilePath(files.next());
+        if (!file.startsWith(QStringLiteral("qwerl/")))
+            outside.append(file);
+    }
+    EXPECT_TRUE(outside.isEmpty()) << outside.join(QStringLiteral(", ")).toStdString();
+
+    application.reset();
+    EXPECT_FALSE(QFileInfo::exists(qtSettings)) << qtSettings.toStdString();
 }
 
 struct EndCase {
@@ -158,17 +202,22 @@ TEST_P(EndProgramTest, HidesEveryWindowWithoutClosingAny)
         EXPECT_FALSE(window->isVisible()) << window->objectName().toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(LauncherEnd, EndProgramTest,
-    ::testing::Values(
-        EndCase{"Done", [](Qwerl1& launcher) {
-            QTest::mouseClick(launcher.findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
-        }},
-        EndCase{"Return_on_Done", [](Qwerl1& launcher) {
-            auto* done = launcher.findChild<QPushButton*>(QStringLiteral("Command1"));
-            done->setFocus();
-            QTest::keyClick(done, Qt::Key_Return);
-        }},
-        EndCase{"close_box", [](Qwerl1& launcher) { launcher.close(); }}),
+INSTANTIATE_TEST_SUITE_P(
+    LauncherEnd, EndProgramTest,
+    ::testing::Values(EndCase{"Done",
+                              [](Qwerl1& launcher) {
+                                  QTest::mouseClick(launcher.findChild<QPushButton*>(
+                                                        QStringLiteral("Command1")),
+                                                    Qt::LeftButton);
+                              }},
+                      EndCase{"Return_on_Done",
+                              [](Qwerl1& launcher) {
+                                  auto* done =
+                                      launcher.findChild<QPushButton*>(QStringLiteral("Command1"));
+                                  done->setFocus();
+                                  QTest::keyClick(done, Qt::Key_Return);
+                              }},
+                      EndCase{"close_box", [](Qwerl1& launcher) { launcher.close(); }}),
     [](const ::testing::TestParamInfo<EndCase>& row) { return std::string(row.param.name); });
 
 // The ways the program closes the calculators properly before it ends.
@@ -179,7 +228,8 @@ struct CloseCase {
 
 void PrintTo(const CloseCase& row, std::ostream* os) { *os << row.name; }
 
-class CloseCalculatorsTest : public ApplicationTest, public ::testing::WithParamInterface<CloseCase> {};
+class CloseCalculatorsTest : public ApplicationTest,
+                             public ::testing::WithParamInterface<CloseCase> {};
 
 TEST_P(CloseCalculatorsTest, ClosesEveryOpenCalculatorButNotTheLauncher)
 {
@@ -194,8 +244,10 @@ TEST_P(CloseCalculatorsTest, ClosesEveryOpenCalculatorButNotTheLauncher)
     DeleteClosedWindows();
 
     // The tape window's close sequence wrote where it was.
-    EXPECT_EQ(qwerl::GetPrivateProfileInt32("Position", "Main Left", -1, "ROLLSUM.INI"), qwerl::PixelsToTwips(60));
-    EXPECT_EQ(qwerl::GetPrivateProfileInt32("Position", "Main Top", -1, "ROLLSUM.INI"), qwerl::PixelsToTwips(90));
+    EXPECT_EQ(qwerl::GetPrivateProfileInt32("Position", "Main Left", -1, "ROLLSUM.INI"),
+              qwerl::PixelsToTwips(60));
+    EXPECT_EQ(qwerl::GetPrivateProfileInt32("Position", "Main Top", -1, "ROLLSUM.INI"),
+              qwerl::PixelsToTwips(90));
     EXPECT_TRUE(tape.isNull());
     EXPECT_TRUE(rpn.isNull());
     EXPECT_TRUE(dragCalculator.isNull());
@@ -204,15 +256,18 @@ TEST_P(CloseCalculatorsTest, ClosesEveryOpenCalculatorButNotTheLauncher)
     GetParam().close(*application);
 }
 
-INSTANTIATE_TEST_SUITE_P(ProperEnds, CloseCalculatorsTest,
+INSTANTIATE_TEST_SUITE_P(
+    ProperEnds, CloseCalculatorsTest,
     ::testing::Values(
-        CloseCase{"end_of_the_session", [](qwerl::Application& application) { application.closeCalculators(); }},
+        CloseCase{"end_of_the_session",
+                  [](qwerl::Application& application) { application.closeCalculators(); }},
         // The signal ends the event loop with 0; should it never arrive, the loop ends with 1.
-        CloseCase{"termination_signal", [](qwerl::Application&) {
-            QTimer::singleShot(0, [] { ::raise(SIGTERM); });
-            QTimer::singleShot(10000, [] { QCoreApplication::exit(1); });
-            EXPECT_EQ(QCoreApplication::exec(), 0);
-        }}),
+        CloseCase{"termination_signal",
+                  [](qwerl::Application&) {
+                      QTimer::singleShot(0, [] { ::raise(SIGTERM); });
+                      QTimer::singleShot(10000, [] { QCoreApplication::exit(1); });
+                      EXPECT_EQ(QCoreApplication::exec(), 0);
+                  }}),
     [](const ::testing::TestParamInfo<CloseCase>& row) { return std::string(row.param.name); });
 
 // The launcher's buttons that open a calculator, and what each does.
@@ -226,6 +281,8 @@ struct OpenCase {
     // Something the user does in the window, and how to see it is still there.
     std::function<void(QWidget*)> use;
     std::function<bool(QWidget*)> used;
+    // The command-line option that opens it at start-up.
+    qwerl::CalculatorChoice option;
 };
 
 void PrintTo(const OpenCase& row, std::ostream* os) { *os << row.name; }
@@ -240,7 +297,8 @@ protected:
     void expectInPlace(QWidget* window)
     {
         EXPECT_EQ(window->frameGeometry().topLeft(),
-                  GetParam().place(launcher->frameGeometry().topLeft(), window->frameGeometry().size()));
+                  GetParam().place(launcher->frameGeometry().topLeft(),
+                                   window->frameGeometry().size()));
     }
 };
 
@@ -259,8 +317,9 @@ TEST_P(OpenButtonTest, ReplacesTheTextAndPlacesTheWindowByTheLauncher)
 TEST_P(OpenButtonTest, TheFocusedButtonAnswersSpaceReturnAndEnter)
 {
     auto* button = child<QPushButton>(GetParam().button);
-    const std::pair<const char*, Qt::Key> keys[] = {
-        {"Space", Qt::Key_Space}, {"Return", Qt::Key_Return}, {"Enter", Qt::Key_Enter}};
+    const std::pair<const char*, Qt::Key> keys[] = {{"Space", Qt::Key_Space},
+                                                    {"Return", Qt::Key_Return},
+                                                    {"Enter", Qt::Key_Enter}};
     for (const auto& [name, key] : keys) {
         SCOPED_TRACE(name);
         text1->setPlainText(QStringLiteral("typed"));
@@ -334,35 +393,85 @@ QString DragCalculatorReadout(QWidget* window)
     return window->findChild<QLabel*>(QStringLiteral("Readout"))->text();
 }
 
-INSTANTIATE_TEST_SUITE_P(LauncherButtons, OpenButtonTest,
-    ::testing::Values(
-        OpenCase{"Tape", "Command4", QStringLiteral("Tape and RPN Calculator are provided as a bonus addon."),
-                 [] { return OpenWindow<qwerl::FormCalc>(); },
-                 [](QPoint launcher, QSize) { return QPoint(launcher.x(), 0); },
-                 [](QWidget* window) {
-                     QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("TCButton_7")), Qt::LeftButton);
-                 },
-                 [](QWidget* window) { return static_cast<qwerl::FormCalc*>(window)->engine().EntryText() == "7"; }},
-        OpenCase{"Rpn", "Command2", QStringLiteral("Tape and RPN Calculator are provided as a bonus."),
-                 [] { return OpenWindow<qwerl::Calcrpn>(); },
-                 [](QPoint launcher, QSize) { return launcher; },
-                 [](QWidget* window) {
-                     QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("Number_7")), Qt::LeftButton);
-                     QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("Enter")), Qt::LeftButton);
-                 },
-                 [](QWidget* window) { return static_cast<qwerl::Calcrpn*>(window)->engine().X() == 7.0; }},
-        OpenCase{"Drag_n_Drop", "Command3",
-                 QStringLiteral("Use you right mouse button to Drag and drop from the calculator to the text box and "
-                                "back, drag and drop from the calculators display to the list box memory and back."),
-                 [] { return OpenWindow<Calculator>(); },
-                 [](QPoint launcher, QSize window) { return QPoint(launcher.x() - window.width() / 2, launcher.y()); },
-                 [](QWidget* window) {
-                     QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("number_7")), Qt::LeftButton);
-                 },
-                 [](QWidget* window) { return DragCalculatorReadout(window) == QStringLiteral("7."); }}),
-    [](const ::testing::TestParamInfo<OpenCase>& row) { return std::string(row.param.name); });
+const OpenCase LauncherButtons[] = {
+    OpenCase{"Tape", "Command4",
+             QStringLiteral("Tape and RPN Calculator are provided as a bonus addon."),
+             [] { return OpenWindow<qwerl::FormCalc>(); },
+             [](QPoint launcher, QSize) { return QPoint(launcher.x(), 0); },
+             [](QWidget* window) {
+                 QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("TCButton_7")),
+                                   Qt::LeftButton);
+             },
+             [](QWidget* window) {
+                 return static_cast<qwerl::FormCalc*>(window)->engine().EntryText() == "7";
+             },
+             qwerl::CalculatorChoice::Tape},
+    OpenCase{"Rpn", "Command2", QStringLiteral("Tape and RPN Calculator are provided as a bonus."),
+             [] { return OpenWindow<qwerl::Calcrpn>(); },
+             [](QPoint launcher, QSize) { return launcher; },
+             [](QWidget* window) {
+                 QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("Number_7")),
+                                   Qt::LeftButton);
+                 QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("Enter")),
+                                   Qt::LeftButton);
+             },
+             [](QWidget* window) {
+                 return static_cast<qwerl::Calcrpn*>(window)->engine().X() == 7.0;
+             },
+             qwerl::CalculatorChoice::Rpn},
+    OpenCase{
+        "Drag_n_Drop", "Command3",
+        QStringLiteral(
+            "Use you right mouse button to Drag and drop from the calculator to the text box and "
+            "back, drag and drop from the calculators display to the list box memory and back."),
+        [] { return OpenWindow<Calculator>(); },
+        [](QPoint launcher, QSize window) {
+            return QPoint(launcher.x() - window.width() / 2, launcher.y());
+        },
+        [](QWidget* window) {
+            QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("number_7")),
+                              Qt::LeftButton);
+        },
+        [](QWidget* window) { return DragCalculatorReadout(window) == QStringLiteral("7."); },
+        qwerl::CalculatorChoice::Drag}};
 
-// The modal box opened before the start-up box's turn takes its place: the start-up box never comes.
+std::string OpenCaseName(const ::testing::TestParamInfo<OpenCase>& row) { return row.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(LauncherButtons, OpenButtonTest, ::testing::ValuesIn(LauncherButtons),
+                         OpenCaseName);
+
+// The desktop entry's actions: a calculator asked for on the command line opens once the start-up
+// about box is shown, as a click on its button would open it.
+class StartOptionTest : public OpenButtonTest {
+protected:
+    StartOptionTest() { startWith = {GetParam().option}; }
+};
+
+TEST_P(StartOptionTest, OpensTheCalculatorAfterTheAboutBoxAsItsButtonDoes)
+{
+    QWidget* window = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (window = GetParam().window()) != nullptr; }));
+    EXPECT_EQ(text1->toPlainText(), GetParam().text);
+    expectInPlace(window);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+    auto* about = OpenWindow<About>();
+    ASSERT_NE(about, nullptr);
+    EXPECT_EQ(about->frameGeometry().topLeft(), qwerl::TwipsPoint(200, 200));
+    // Only the one asked for.
+    QTest::qWait(50);
+    int calculators = 0;
+    for (QWidget* open : {static_cast<QWidget*>(OpenWindow<qwerl::FormCalc>()),
+                          static_cast<QWidget*>(OpenWindow<qwerl::Calcrpn>()),
+                          static_cast<QWidget*>(OpenWindow<Calculator>())})
+        calculators += open != nullptr ? 1 : 0;
+    EXPECT_EQ(calculators, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(CommandLine, StartOptionTest, ::testing::ValuesIn(LauncherButtons),
+                         OpenCaseName);
+
+// The modal box opened before the start-up box's turn takes its place: the start-up box never
+// comes.
 TEST(ApplicationStartUpTest, AModalAboutBeforeTheFirstPaintLeavesNoStartUpBoxBehind)
 {
     auto scripted = std::make_unique<qwerl::ScriptedDialogs>();

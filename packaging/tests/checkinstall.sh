@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the build tree into an empty prefix and checks that every file of the desktop
-# integration is there and that the files point at each other: the desktop entry at the program and
-# the icon, the metainfo at the desktop entry, each PNG icon at the size its folder names.
+# integration is there and that the files point at each other: the desktop entry (and each of its
+# actions) at the program, its options and the icon, the metainfo at the desktop entry, each PNG icon at the size its folder names.
 #   checkinstall.sh BUILD_DIR APP_ID ICON_SIZE...
 set -uo pipefail
 build=$1
@@ -41,8 +41,16 @@ done
 
 [ -x "$prefix/bin/qwerl" ] || fail "bin/qwerl is not executable"
 
-program=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$prefix/$desktop")
-{ [ -n "$program" ] && [ -x "$prefix/bin/$program" ]; } || fail "the desktop entry starts '$program', which is not in bin/"
+# The entry and each of its actions start the installed program with options it offers.
+execs=$(sed -n 's/^Exec=//p' "$prefix/$desktop")
+[ -n "$execs" ] || fail "the desktop entry has no Exec line"
+help=$("$prefix/bin/qwerl" --help 2>&1)
+while read -r program options; do
+    [ -x "$prefix/bin/$program" ] || fail "the desktop entry starts '$program', which is not in bin/"
+    for option in $options; do
+        grep -q -- "^ *$option " <<<"$help" || fail "the desktop entry passes '$option', which qwerl --help does not list"
+    done
+done <<<"$execs"
 icon=$(sed -n 's/^Icon=//p' "$prefix/$desktop")
 { [ -n "$icon" ] && [ -f "$prefix/$icons/scalable/apps/$icon.svg" ]; } || fail "the desktop entry names the icon '$icon', which is not installed"
 launchable=$(sed -n 's:.*<launchable type="desktop-id">\(.*\)</launchable>.*:\1:p' "$prefix/$metainfo")
