@@ -18,6 +18,10 @@
 
 namespace {
 
+using qwerl::ShowsInfOrNan;
+
+using qwerl::FuzzInput;
+
 using qwerl::DragEngine;
 using qwerl::DragOutcome;
 using qwerl::DragState;

@@ -17,6 +17,8 @@
 
 namespace {
 
+using qwerl::ShowsInfOrNan;
+
 using qwerl::RpnEngine;
 using qwerl::RpnEvent;
 using qwerl::RpnKey;

@@ -16,6 +16,8 @@
         }                                                                                       \
     } while (0)
 
+namespace qwerl {
+
 // Whether a text shows "inf" or "nan" in any letter case, as a failed conversion would.
 inline bool ShowsInfOrNan(std::string_view text)
 {
@@ -28,3 +30,5 @@ inline bool ShowsInfOrNan(std::string_view text)
     }
     return false;
 }
+
+} // namespace qwerl

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string_view>
 
+namespace qwerl {
+
 class FuzzInput {
 public:
     FuzzInput(const std::uint8_t* data, std::size_t size) : m_data(data), m_size(size) {}
@@ -27,3 +29,5 @@ private:
     std::size_t m_size;
     std::size_t m_pos = 0;
 };
+
+} // namespace qwerl
