@@ -383,3 +383,45 @@ open_options() {
     OPTIONS=$(window_id "Rollsum Options") || fail "Edit > Paste Options... did not open \"Rollsum Options\""
     wait_for "the options dialog to be managed" 5 has_frame "$OPTIONS"
 }
+
+# ---- title bars, stacking and window states ----------------------------------------------------
+
+# allowed_actions WID: what the window manager lets the user do with the window, one a line
+# (MOVE, MINIMIZE, MAXIMIZE_HORZ, CLOSE, ...).
+allowed_actions() {
+    xprop -id "$1" _NET_WM_ALLOWED_ACTIONS 2>/dev/null | sed -n 's/.*= *//p' | tr -d ' ' | tr ',' '\n' |
+        sed -n 's/^_NET_WM_ACTION_//p'
+}
+
+# size_hint WID minimum|maximum: "width height" the window asks the window manager to keep to.
+size_hint() {
+    xprop -id "$1" WM_NORMAL_HINTS 2>/dev/null | sed -n "s/.*program specified $2 size: \([0-9]*\) by \([0-9]*\).*/\1 \2/p"
+}
+
+is_fixed_size() {
+    local minimum
+    minimum=$(size_hint "$1" minimum)
+    [ -n "$minimum" ] && [ "$minimum" = "$(size_hint "$1" maximum)" ]
+}
+
+has_allowed_actions() {
+    [ -n "$(allowed_actions "$1")" ]
+}
+
+# check_title_bar WHAT WID [minimise|no-minimise]: the window has a fixed size and cannot be
+# maximised; with a third argument, it can or cannot be minimised.
+check_title_bar() {
+    local what=$1 wid=$2 actions
+    wait_for "the window manager's actions for $what" 5 has_allowed_actions "$wid" ||
+        fail "$what has no _NET_WM_ALLOWED_ACTIONS"
+    actions=$(allowed_actions "$wid")
+    is_fixed_size "$wid" || fail "$what has no fixed size: $(xprop -id "$wid" WM_NORMAL_HINTS)"
+    if grep -q '^MAXIMIZE' <<<"$actions"; then
+        fail "$what, of a fixed size, can be maximised: $(tr '\n' ' ' <<<"$actions")"
+    fi
+    case "${3:-}" in
+        minimise) grep -qx MINIMIZE <<<"$actions" || fail "$what cannot be minimised: $(tr '\n' ' ' <<<"$actions")" ;;
+        no-minimise) grep -qx MINIMIZE <<<"$actions" && fail "$what can be minimised: $(tr '\n' ' ' <<<"$actions")" ;;
+    esac
+    note "$what ($(size_hint "$wid" minimum | tr ' ' x), fixed): $(tr '\n' ' ' <<<"$actions")"
+}
