@@ -12,8 +12,12 @@
 #include "tape/formcalc.h"
 #include "tape/tapesettingsstore.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QSessionManager>
+#include <QTimer>
+#include <QWindow>
+
+#include <algorithm>
 
 namespace qwerl {
 
@@ -66,6 +70,7 @@ Application::Application(std::unique_ptr<Dialogs> dialogs, QObject* parent)
         closeCalculators();
         QCoreApplication::exit(0);
     });
+    QCoreApplication::instance()->installEventFilter(this);
 }
 
 Application::~Application()
@@ -101,6 +106,61 @@ void Application::showAboutModally(QWidget* over)
     QPointer<About> box = new About(over);
     m_dialogs->runModal(box);
     delete box;
+}
+
+bool Application::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::Show || type == QEvent::WindowStateChange) && watched->isWidgetType()) {
+        auto* window = static_cast<QWidget*>(watched);
+        if (window->isWindow()) {
+            if (type == QEvent::Show && window->windowModality() != Qt::NonModal)
+                keepAboveCalculator(window);
+            // Queued: the window manager is still minimising or restoring the dialog's group.
+            if (QApplication::activeModalWidget() != nullptr && !m_modalShowPending) {
+                m_modalShowPending = true;
+                QTimer::singleShot(0, this, &Application::showModalWithOwners);
+            }
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void Application::keepAboveCalculator(QWidget* dialog) const
+{
+    // Marked, so that only the flag given here is ever taken away.
+    static const char* const givenAbove = "qwerl_aboveCalculator";
+    const bool above = m_calculator && m_calculator->isVisible() && dialog != m_calculator;
+    if (above == dialog->property(givenAbove).toBool())
+        return;
+    dialog->setProperty(givenAbove, above);
+    Qt::WindowFlags flags = dialog->windowFlags();
+    flags.setFlag(Qt::WindowStaysOnTopHint, above);
+    // setWindowFlags() would hide and re-create the window; it is about to be mapped, so its
+    // platform window takes the flag first and the widget only records it.
+    dialog->overrideWindowFlags(flags);
+    if (QWindow* window = dialog->windowHandle())
+        window->setFlags(flags);
+}
+
+void Application::showModalWithOwners()
+{
+    m_modalShowPending = false;
+    QWidget* dialog = QApplication::activeModalWidget();
+    if (dialog == nullptr)
+        return;
+    QList<QWidget*> group{dialog};
+    for (QWidget* owner = dialog->parentWidget(); owner != nullptr;
+         owner = owner->window()->parentWidget())
+        group.prepend(owner->window());
+    const auto minimised = [](const QWidget* window) { return window->isMinimized(); };
+    if (std::none_of(group.cbegin(), group.cend(), minimised))
+        return;
+    // The owners first, so that the dialog comes back on top of them.
+    for (QWidget* window : group)
+        window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    dialog->raise();
+    dialog->activateWindow();
 }
 
 void Application::showAboutBehind()

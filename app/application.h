@@ -5,6 +5,8 @@
 // from the launcher's position, and unloaded by its own exit command. The about box is shown at
 // start-up behind the launcher, once the launcher has been painted. "Done" ends the program at
 // once; the end of the desktop session and a termination signal close the calculators properly.
+// Modal dialogs, whoever shows them, stay reachable: above the drag-and-drop calculator while it is
+// open, and never minimised away from their owner.
 #include <QObject>
 #include <QPointer>
 
@@ -42,7 +44,18 @@ public:
     // The about box, modal over `over`, as the drag-and-drop calculator's menu asks for it.
     void showAboutModally(QWidget* over);
 
+protected:
+    // Watches every window of the program for modal dialogs being shown and minimised.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // A modal dialog about to be mapped stays above every window while the drag-and-drop
+    // calculator, which stays above every window itself, is open.
+    void keepAboveCalculator(QWidget* dialog) const;
+    // A window manager may minimise a modal dialog, and its owner with it; the dialog then blocks
+    // every key with no way back. The dialog and its owners are shown again at once instead.
+    void showModalWithOwners();
+
     // The start-up about box, behind the launcher and without the focus.
     void showAboutBehind();
     void openTape();
@@ -57,6 +70,7 @@ private:
     // The start-up about box: made and shown after the launcher's first paint, unless a modal one
     // has taken its place by then.
     bool m_aboutPending = true;
+    bool m_modalShowPending = false;
     QPointer<About> m_about;
     // The calculators delete themselves when their own exit command closes them.
     QPointer<FormCalc> m_formCalc;

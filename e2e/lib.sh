@@ -425,3 +425,46 @@ check_title_bar() {
     esac
     note "$what ($(size_hint "$wid" minimum | tr ' ' x), fixed): $(tr '\n' ' ' <<<"$actions")"
 }
+
+# wm_state WID: Normal, Iconic or Withdrawn, as the window manager keeps it in WM_STATE.
+wm_state() {
+    xprop -id "$1" WM_STATE 2>/dev/null | sed -n 's/.*window state: *//p'
+}
+
+# is_normal_state WID: shown, not minimised, and mapped on the screen.
+is_normal_state() {
+    [ "$(wm_state "$1")" = Normal ] && xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'
+}
+
+# other_active_window WID: the active window, once it is another than WID.
+other_active_window() {
+    local active
+    active=$(active_window)
+    [ -n "$active" ] && [ "$active" != "$1" ] && echo "$active"
+}
+
+# dialog_over WID WHAT: waits for the window that opened over WID and took the keyboard (a modal
+# dialog does), framed; prints its id.
+dialog_over() {
+    wait_for "$2 to open and take the keyboard" 5 other_active_window "$1" >/dev/null || fail "$2 did not open"
+    local dialog
+    dialog=$(other_active_window "$1")
+    wait_for "$2 to be managed" 5 has_frame "$dialog" || true
+    echo "$dialog"
+}
+
+# stacked_above UPPER LOWER: UPPER comes after LOWER in the stacking order (bottom first).
+stacked_above() {
+    local order upper lower
+    order=$(stacking_order)
+    upper=$(grep -n -x "$1" <<<"$order" | cut -d: -f1)
+    lower=$(grep -n -x "$2" <<<"$order" | cut -d: -f1)
+    [ -n "$upper" ] && [ -n "$lower" ] && [ "$upper" -gt "$lower" ]
+}
+
+# screenshot NAME: with QWERL_E2E_SHOTS naming a folder, the whole screen goes there as NAME.png.
+screenshot() {
+    [ -n "${QWERL_E2E_SHOTS:-}" ] || return 0
+    mkdir -p "$QWERL_E2E_SHOTS"
+    xwd -silent -root | /usr/bin/python3 "$E2E_DIR/../scripts/xwd2png.py" "$QWERL_E2E_SHOTS/$1.png"
+}
