@@ -9,6 +9,7 @@
 QWERL_PIDS=()
 QWERL_PID=
 export QWERL_STATUS=
+E2E_EXIT_STEPS=()
 
 fail() {
     echo "FAIL: $*" >&2
@@ -50,6 +51,11 @@ wait_for() {
         sleep 0.1
     done
     return 0
+}
+
+# at_exit FUNCTION: runs when the scenario ends, passed or failed, while the program still runs.
+at_exit() {
+    E2E_EXIT_STEPS+=("$1")
 }
 
 wm_running() {
@@ -467,4 +473,37 @@ screenshot() {
     [ -n "${QWERL_E2E_SHOTS:-}" ] || return 0
     mkdir -p "$QWERL_E2E_SHOTS"
     xwd -silent -root | /usr/bin/python3 "$E2E_DIR/../scripts/xwd2png.py" "$QWERL_E2E_SHOTS/$1.png"
+}
+
+# ---- the keyboard's lock state ---------------------------------------------------------------------
+
+# num_lock_state: "on" or "off", the keyboard's Num Lock as the X server keeps it, read as any
+# client can, through the X library's keyboard extension.
+num_lock_state() {
+    /usr/bin/python3 - <<'PYTHON'
+import ctypes
+import sys
+
+x11 = ctypes.CDLL("libX11.so.6")
+x11.XOpenDisplay.restype = ctypes.c_void_p
+x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+x11.XInternAtom.restype = ctypes.c_ulong
+x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+x11.XkbGetNamedIndicator.argtypes = [ctypes.c_void_p, ctypes.c_ulong] + [ctypes.c_void_p] * 4
+x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+display = x11.XOpenDisplay(None)
+if not display:
+    sys.exit("cannot open the display")
+on = ctypes.c_int(0)
+found = x11.XkbGetNamedIndicator(display, x11.XInternAtom(display, b"Num Lock", 0), None,
+                                 ctypes.byref(on), None, None)
+x11.XCloseDisplay(display)
+if not found:
+    sys.exit("the keyboard has no Num Lock indicator")
+print("on" if on.value else "off")
+PYTHON
+}
+
+num_lock_is() {
+    [ "$(num_lock_state)" = "$1" ]
 }

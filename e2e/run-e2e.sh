@@ -58,6 +58,10 @@ export E2E_TMP
 
 # shellcheck disable=SC2317 # run by the EXIT trap
 cleanup() {
+    local step
+    for step in "${E2E_EXIT_STEPS[@]}"; do
+        "$step"
+    done
     # Only the processes this run started, by their ids.
     qwerl_stop_all
     [ -n "$WM_PID" ] && kill "$WM_PID" 2>/dev/null
