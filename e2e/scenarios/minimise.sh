@@ -16,6 +16,7 @@ wait_for "the options dialog to be shown again" 5 is_normal_state "$OPTIONS" ||
 wait_for "the tape window to be shown again" 5 is_normal_state "$TAPE" ||
     fail "the tape window stays hidden behind the minimised dialog (WM_STATE $(wm_state "$TAPE"))"
 note "after minimising the dialog: dialog $(wm_state "$OPTIONS"), tape window $(wm_state "$TAPE")"
+screenshot minimise-restored
 wait_for "the options dialog to be active again" 5 is_active "$OPTIONS" ||
     fail "the options dialog came back without the keyboard (active: $(window_title "$(active_window)"))"
 

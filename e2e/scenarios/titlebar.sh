@@ -18,6 +18,7 @@ open_tape
 check_title_bar "the tape window" "$TAPE" minimise
 open_options
 check_title_bar "the options dialog" "$OPTIONS" no-minimise
+screenshot titlebar-options
 press_keys Escape
 wait_for "the options dialog to close" 5 window_gone "Rollsum Options" || fail "Esc did not close the options dialog"
 
