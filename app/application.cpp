@@ -13,11 +13,14 @@
 #include "tape/tapesettingsstore.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QEvent>
-#include <QGuiApplication>
 #include <QSessionManager>
 #include <QSettings>
 #include <QTimer>
+#include <QWindow>
+
+#include <algorithm>
 
 namespace qwerl {
 
@@ -83,6 +86,7 @@ Application::Application(std::unique_ptr<Dialogs> dialogs, QObject* parent)
         closeCalculators();
         QCoreApplication::exit(0);
     });
+    QCoreApplication::instance()->installEventFilter(this);
 }
 
 Application::~Application()
@@ -121,6 +125,64 @@ void Application::showAboutModally(QWidget* over)
     delete box;
 }
 
+bool Application::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    // The calculators asked for at start wait until the launcher has stopped moving.
+    if (type == QEvent::Move && watched == m_launcher.get() && !m_requested.empty())
+        m_settle.start();
+    if ((type == QEvent::Show || type == QEvent::WindowStateChange) && watched->isWidgetType()) {
+        auto* window = static_cast<QWidget*>(watched);
+        if (window->isWindow()) {
+            if (type == QEvent::Show && window->windowModality() != Qt::NonModal)
+                keepAboveCalculator(window);
+            // Queued: the window manager is still minimising or restoring the dialog's group.
+            if (QApplication::activeModalWidget() != nullptr && !m_modalShowPending) {
+                m_modalShowPending = true;
+                QTimer::singleShot(0, this, &Application::showModalWithOwners);
+            }
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void Application::keepAboveCalculator(QWidget* dialog) const
+{
+    // Marked, so that only the flag given here is ever taken away.
+    static const char* const givenAbove = "qwerl_aboveCalculator";
+    const bool above = m_calculator && m_calculator->isVisible() && dialog != m_calculator;
+    if (above == dialog->property(givenAbove).toBool())
+        return;
+    dialog->setProperty(givenAbove, above);
+    Qt::WindowFlags flags = dialog->windowFlags();
+    flags.setFlag(Qt::WindowStaysOnTopHint, above);
+    // setWindowFlags() would hide and re-create the window; it is about to be mapped, so its
+    // platform window takes the flag first and the widget only records it.
+    dialog->overrideWindowFlags(flags);
+    if (QWindow* window = dialog->windowHandle())
+        window->setFlags(flags);
+}
+
+void Application::showModalWithOwners()
+{
+    m_modalShowPending = false;
+    QWidget* dialog = QApplication::activeModalWidget();
+    if (dialog == nullptr)
+        return;
+    QList<QWidget*> group{dialog};
+    for (QWidget* owner = dialog->parentWidget(); owner != nullptr;
+         owner = owner->window()->parentWidget())
+        group.prepend(owner->window());
+    const auto minimised = [](const QWidget* window) { return window->isMinimized(); };
+    if (std::none_of(group.cbegin(), group.cend(), minimised))
+        return;
+    // The owners first, so that the dialog comes back on top of them.
+    for (QWidget* window : group)
+        window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    dialog->raise();
+    dialog->activateWindow();
+}
+
 void Application::showAboutBehind()
 {
     if (!m_aboutPending)
@@ -142,16 +204,8 @@ void Application::openWhenFramed()
     // The launcher centres itself again once the window manager has framed it, and the window
     // manager confirms that move a moment later: the calculators are placed from where the
     // launcher is once it has come to rest, framed. Without a window manager no frame ever comes.
-    m_launcher->installEventFilter(this);
     m_frameWait.start();
     m_settle.start();
-}
-
-bool Application::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_launcher.get() && event->type() == QEvent::Move)
-        m_settle.start();
-    return QObject::eventFilter(watched, event);
 }
 
 void Application::launcherSettled()
@@ -165,7 +219,6 @@ void Application::launcherSettled()
 
 void Application::openRequested()
 {
-    m_launcher->removeEventFilter(this);
     const std::vector<CalculatorChoice> requested = std::exchange(m_requested, {});
     for (const CalculatorChoice calculator : requested) {
         // The launcher's own button, so its text box explains the choice as after a click.

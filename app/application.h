@@ -7,7 +7,8 @@
 // painted. "Done" ends the program at once; the end of the desktop session and a termination signal
 // close the calculators properly. Qt's own settings (the file dialog's) go to a private folder that
 // is removed at the end, so the program writes nothing into the user's configuration beside its
-// settings file.
+// settings file. Modal dialogs, whoever shows them, stay reachable: above the drag-and-drop
+// calculator while it is open, and never minimised away from their owner.
 #include <QObject>
 #include <QPointer>
 #include <QElapsedTimer>
@@ -55,9 +56,18 @@ public:
     void showAboutModally(QWidget* over);
 
 protected:
+    // Watches every window of the program for modal dialogs being shown and minimised, and the
+    // launcher's moves while calculators asked for at start wait for it.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // A modal dialog about to be mapped stays above every window while the drag-and-drop
+    // calculator, which stays above every window itself, is open.
+    void keepAboveCalculator(QWidget* dialog) const;
+    // A window manager may minimise a modal dialog, and its owner with it; the dialog then blocks
+    // every key with no way back. The dialog and its owners are shown again at once instead.
+    void showModalWithOwners();
+
     // The start-up about box, behind the launcher and without the focus.
     void showAboutBehind();
     // The calculators asked for at start, once the launcher is where they are placed from.
@@ -78,6 +88,7 @@ private:
     // The start-up about box: made and shown after the launcher's first paint, unless a modal one
     // has taken its place by then.
     bool m_aboutPending = true;
+    bool m_modalShowPending = false;
     QPointer<About> m_about;
     std::vector<CalculatorChoice> m_requested;
     QTimer m_settle;

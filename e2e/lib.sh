@@ -9,6 +9,7 @@
 QWERL_PIDS=()
 QWERL_PID=
 export QWERL_STATUS=
+E2E_EXIT_STEPS=()
 
 fail() {
     echo "FAIL: $*" >&2
@@ -50,6 +51,11 @@ wait_for() {
         sleep 0.1
     done
     return 0
+}
+
+# at_exit FUNCTION: runs when the scenario ends, passed or failed, while the program still runs.
+at_exit() {
+    E2E_EXIT_STEPS+=("$1")
 }
 
 wm_running() {
@@ -391,4 +397,122 @@ open_options() {
     menu e o
     OPTIONS=$(window_id "Rollsum Options") || fail "Edit > Paste Options... did not open \"Rollsum Options\""
     wait_for "the options dialog to be managed" 5 has_frame "$OPTIONS"
+}
+
+# ---- title bars, stacking and window states ----------------------------------------------------
+
+# allowed_actions WID: what the window manager lets the user do with the window, one a line
+# (MOVE, MINIMIZE, MAXIMIZE_HORZ, CLOSE, ...).
+allowed_actions() {
+    xprop -id "$1" _NET_WM_ALLOWED_ACTIONS 2>/dev/null | sed -n 's/.*= *//p' | tr -d ' ' | tr ',' '\n' |
+        sed -n 's/^_NET_WM_ACTION_//p'
+}
+
+# size_hint WID minimum|maximum: "width height" the window asks the window manager to keep to.
+size_hint() {
+    xprop -id "$1" WM_NORMAL_HINTS 2>/dev/null | sed -n "s/.*program specified $2 size: \([0-9]*\) by \([0-9]*\).*/\1 \2/p"
+}
+
+is_fixed_size() {
+    local minimum
+    minimum=$(size_hint "$1" minimum)
+    [ -n "$minimum" ] && [ "$minimum" = "$(size_hint "$1" maximum)" ]
+}
+
+has_allowed_actions() {
+    [ -n "$(allowed_actions "$1")" ]
+}
+
+# check_title_bar WHAT WID [minimise|no-minimise]: the window has a fixed size and cannot be
+# maximised; with a third argument, it can or cannot be minimised.
+check_title_bar() {
+    local what=$1 wid=$2 actions
+    wait_for "the window manager's actions for $what" 5 has_allowed_actions "$wid" ||
+        fail "$what has no _NET_WM_ALLOWED_ACTIONS"
+    actions=$(allowed_actions "$wid")
+    is_fixed_size "$wid" || fail "$what has no fixed size: $(xprop -id "$wid" WM_NORMAL_HINTS)"
+    if grep -q '^MAXIMIZE' <<<"$actions"; then
+        fail "$what, of a fixed size, can be maximised: $(tr '\n' ' ' <<<"$actions")"
+    fi
+    case "${3:-}" in
+        minimise) grep -qx MINIMIZE <<<"$actions" || fail "$what cannot be minimised: $(tr '\n' ' ' <<<"$actions")" ;;
+        no-minimise) grep -qx MINIMIZE <<<"$actions" && fail "$what can be minimised: $(tr '\n' ' ' <<<"$actions")" ;;
+    esac
+    note "$what ($(size_hint "$wid" minimum | tr ' ' x), fixed): $(tr '\n' ' ' <<<"$actions")"
+}
+
+# wm_state WID: Normal, Iconic or Withdrawn, as the window manager keeps it in WM_STATE.
+wm_state() {
+    xprop -id "$1" WM_STATE 2>/dev/null | sed -n 's/.*window state: *//p'
+}
+
+# is_normal_state WID: shown, not minimised, and mapped on the screen.
+is_normal_state() {
+    [ "$(wm_state "$1")" = Normal ] && xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'
+}
+
+# other_active_window WID: the active window, once it is another than WID.
+other_active_window() {
+    local active
+    active=$(active_window)
+    [ -n "$active" ] && [ "$active" != "$1" ] && echo "$active"
+}
+
+# dialog_over WID WHAT: waits for the window that opened over WID and took the keyboard (a modal
+# dialog does), framed; prints its id.
+dialog_over() {
+    wait_for "$2 to open and take the keyboard" 5 other_active_window "$1" >/dev/null || fail "$2 did not open"
+    local dialog
+    dialog=$(other_active_window "$1")
+    wait_for "$2 to be managed" 5 has_frame "$dialog" || true
+    echo "$dialog"
+}
+
+# stacked_above UPPER LOWER: UPPER comes after LOWER in the stacking order (bottom first).
+stacked_above() {
+    local order upper lower
+    order=$(stacking_order)
+    upper=$(grep -n -x "$1" <<<"$order" | cut -d: -f1)
+    lower=$(grep -n -x "$2" <<<"$order" | cut -d: -f1)
+    [ -n "$upper" ] && [ -n "$lower" ] && [ "$upper" -gt "$lower" ]
+}
+
+# screenshot NAME: with QWERL_E2E_SHOTS naming a folder, the whole screen goes there as NAME.png.
+screenshot() {
+    [ -n "${QWERL_E2E_SHOTS:-}" ] || return 0
+    mkdir -p "$QWERL_E2E_SHOTS"
+    xwd -silent -root | /usr/bin/python3 "$E2E_DIR/../scripts/xwd2png.py" "$QWERL_E2E_SHOTS/$1.png"
+}
+
+# ---- the keyboard's lock state ---------------------------------------------------------------------
+
+# num_lock_state: "on" or "off", the keyboard's Num Lock as the X server keeps it, read as any
+# client can, through the X library's keyboard extension.
+num_lock_state() {
+    /usr/bin/python3 - <<'PYTHON'
+import ctypes
+import sys
+
+x11 = ctypes.CDLL("libX11.so.6")
+x11.XOpenDisplay.restype = ctypes.c_void_p
+x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+x11.XInternAtom.restype = ctypes.c_ulong
+x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+x11.XkbGetNamedIndicator.argtypes = [ctypes.c_void_p, ctypes.c_ulong] + [ctypes.c_void_p] * 4
+x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+display = x11.XOpenDisplay(None)
+if not display:
+    sys.exit("cannot open the display")
+on = ctypes.c_int(0)
+found = x11.XkbGetNamedIndicator(display, x11.XInternAtom(display, b"Num Lock", 0), None,
+                                 ctypes.byref(on), None, None)
+x11.XCloseDisplay(display)
+if not found:
+    sys.exit("the keyboard has no Num Lock indicator")
+print("on" if on.value else "off")
+PYTHON
+}
+
+num_lock_is() {
+    [ "$(num_lock_state)" = "$1" ]
 }

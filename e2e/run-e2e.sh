@@ -4,7 +4,9 @@
 # The scenario (scenarios/NAME.sh) drives the program only from outside (xdotool keys and clicks,
 # right-button drags) and reads only what is visible from outside (clipboard, files, window titles
 # and geometry). Without a display of our own we start Xvfb (1280 x 1024) and openbox, so window
-# frames, activation and stacking behave as on a desktop. The scenarios find the controls where
+# frames, activation and stacking behave as on a desktop. With QWERL_E2E_WM=metacity the scenario
+# always gets a display of its own under metacity instead, a window manager that honours the
+# Motif and size hints as GNOME's does. The scenarios find the controls where
 # GEOMETRY_DUMP (a11y_geometry_dump, by default the one in the program's build folder) says the
 # windows put them.
 #
@@ -40,6 +42,15 @@ for tool in xdotool xclip xwininfo xprop; do
     fi
 done
 
+E2E_WM=${QWERL_E2E_WM:-openbox}
+case "$E2E_WM" in
+    openbox | metacity) ;;
+    *)
+        echo "FAIL: QWERL_E2E_WM=$E2E_WM: the scenarios run under openbox or metacity" >&2
+        exit 1
+        ;;
+esac
+
 E2E_TMP=$(mktemp -d /tmp/qwerl-e2e.XXXXXX)
 XVFB_PID=
 WM_PID=
@@ -47,6 +58,10 @@ export E2E_TMP
 
 # shellcheck disable=SC2317 # run by the EXIT trap
 cleanup() {
+    local step
+    for step in "${E2E_EXIT_STEPS[@]}"; do
+        "$step"
+    done
     # Only the processes this run started, by their ids.
     qwerl_stop_all
     [ -n "$WM_PID" ] && kill "$WM_PID" 2>/dev/null
@@ -90,17 +105,24 @@ start_own_display() {
     fi
     DISPLAY=:$(head -n1 "$fdfile")
     export DISPLAY
-    if command -v openbox >/dev/null; then
-        openbox --sm-disable --config-file "$E2E_DIR/openbox-rc.xml" >"$E2E_TMP/openbox.log" 2>&1 &
-        WM_PID=$!
-        wait_for "the window manager" 5 wm_running || fail "openbox did not start: $(cat "$E2E_TMP/openbox.log")"
-    else
-        fail "openbox is missing (scripts/deps-test.txt lists it)"
-    fi
+    command -v "$E2E_WM" >/dev/null || fail "$E2E_WM is missing (scripts/deps-test.txt lists it)"
+    case "$E2E_WM" in
+        openbox)
+            openbox --sm-disable --config-file "$E2E_DIR/openbox-rc.xml" >"$E2E_TMP/wm.log" 2>&1 &
+            ;;
+        metacity)
+            # Its settings live in memory only: nothing is read from or written to the user's
+            # own, and no settings daemon is needed.
+            GSETTINGS_BACKEND=memory metacity --sm-disable --compositor=none >"$E2E_TMP/wm.log" 2>&1 &
+            ;;
+    esac
+    WM_PID=$!
+    wait_for "the window manager" 5 wm_running || fail "$E2E_WM did not start: $(cat "$E2E_TMP/wm.log")"
 }
 
-# A display we cannot reach (a stale DISPLAY) counts as none.
-if [ -z "${DISPLAY:-}" ] || ! xprop -root >/dev/null 2>&1; then
+# A display we cannot reach (a stale DISPLAY) counts as none; a scenario for metacity always
+# brings its own.
+if [ "$E2E_WM" != openbox ] || [ -z "${DISPLAY:-}" ] || ! xprop -root >/dev/null 2>&1; then
     start_own_display
 fi
 
