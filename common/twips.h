@@ -27,4 +27,12 @@ constexpr int PixelsToTwips(int pixels)
                                                   std::numeric_limits<int>::max()));
 }
 
+// The place to store for a window placed at `placedTwips` that now stands at `nowPixels`: the
+// place as it was read while the window has not moved, so that stored places do not drift by a
+// pixel's rounding each time the window closes.
+constexpr int StoredTwips(int placedTwips, int nowPixels)
+{
+    return TwipsToPixels(placedTwips) == nowPixels ? placedTwips : PixelsToTwips(nowPixels);
+}
+
 } // namespace qwerl

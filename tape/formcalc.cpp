@@ -269,6 +269,7 @@ void FormCalc::Form_Load()
         PullOntoScreen(settings.mainLeft, settings.mainTop, PixelsToTwips(mainSize.width()),
                        PixelsToTwips(mainSize.height()), screenRight, screenBottom);
     move(TwipsPoint(main.left, main.top));
+    m_placedMain = main;
 
     m_formOptions = new FormOptions(this);
     const QSize optionsSize = m_formOptions->size().grownBy(frame);
@@ -277,6 +278,7 @@ void FormCalc::Form_Load()
                        PixelsToTwips(optionsSize.width()), PixelsToTwips(optionsSize.height()),
                        screenRight, screenBottom);
     m_formOptions->move(TwipsPoint(options.left, options.top));
+    m_placedOptions = options;
 
     setTapeFont(LegacyFont(QString::fromStdString(settings.fontName), settings.fontSize,
                            settings.fontBold, settings.fontItalic));
@@ -467,8 +469,10 @@ void FormCalc::closeEvent(QCloseEvent* event)
     const bool normal = !(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
     const QPoint main = frameGeometry().topLeft();
     const QPoint options = m_formOptions->frameGeometry().topLeft();
-    m_settings.WriteWindowPositions(normal, PixelsToTwips(main.x()), PixelsToTwips(main.y()),
-                                    PixelsToTwips(options.x()), PixelsToTwips(options.y()));
+    m_settings.WriteWindowPositions(normal, StoredTwips(m_placedMain.left, main.x()),
+                                    StoredTwips(m_placedMain.top, main.y()),
+                                    StoredTwips(m_placedOptions.left, options.x()),
+                                    StoredTwips(m_placedOptions.top, options.y()));
     QMainWindow::closeEvent(event);
 }
 

@@ -7,6 +7,7 @@
 // sequence; closing the window (Exit, the window manager, the end of the session) writes the
 // window positions.
 #include "tape/tapeengine.h"
+#include "tape/tapesettings.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -110,6 +111,9 @@ private:
 
     Dialogs& m_dialogs;
     TapeSettingsStore& m_settings;
+    // Where the windows were placed at load, in twips: written back as they were while unmoved.
+    ScreenPosition m_placedMain;
+    ScreenPosition m_placedOptions;
     TapeEngine m_engine;
     QString m_tapeFileName;
     int m_pasteAddWhere = 0;

@@ -34,4 +34,22 @@ TEST(PixelsToTwips, SaturatesAtTheEndsOfTheIntRange)
         EXPECT_EQ(qwerl::PixelsToTwips(c.pixels), c.twips) << c.pixels;
 }
 
+TEST(StoredTwips, KeepsThePlaceReadUntilTheWindowMoves)
+{
+    struct Case {
+        int placedTwips;
+        int nowPixels;
+        int stored;
+    } const cases[] = {
+        {250, 17, 250},   // not moved: 250 twips is shown at 17 pixels
+        {250, 18, 270},   // moved by a pixel
+        {120, 8, 120},    {1007, 67, 1007}, {-7, 0, -7},
+        {INT_MIN, -143165577, INT_MIN}, {INT_MAX, 143165576, INT_MAX},
+        {INT_MIN, 0, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(qwerl::StoredTwips(c.placedTwips, c.nowPixels), c.stored)
+            << c.placedTwips << " at " << c.nowPixels;
+}
+
 } // namespace

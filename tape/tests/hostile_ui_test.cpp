@@ -211,6 +211,26 @@ TEST_F(TapeWindowOnAFile, SettingsFileOverFourMegabytesOpensWithDefaultsAndStays
     EXPECT_TRUE(dialogs.messages.empty());
 }
 
+// Positions that are not whole pixels, or far beyond any screen, come back exactly as they were
+// read when the windows never moved: no drift by a pixel's rounding, no wrap-round of the sign.
+TEST_F(TapeWindowOnAFile, PositionsNotMovedAreWrittenBackAsRead)
+{
+    Write(iniPath(), QByteArrayLiteral("[Position]\nMain Left=1007\nMain Top=121\n"
+                                       "Options Left=250\nOptions Top=-2147483648\n"));
+    m_window = std::make_unique<FormCalc>(dialogs, settings);
+    m_window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
+    m_window->close();
+    m_window.reset();
+
+    QFile file(iniPath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray written = file.readAll();
+    for (const char* line : {"Main Left=1007", "Main Top=121", "Options Left=250",
+                             "Options Top=-2147483648"})
+        EXPECT_TRUE(written.contains(line)) << line << " in\n" << written.toStdString();
+}
+
 // Saving over a tape file with a second name (a hard link) writes the file in place, so both names
 // show the new tape; the atomic replacement would have split the link.
 TEST_F(TapeWindowOnAFile, SaveOverAHardLinkedTapeReachesBothNames)
