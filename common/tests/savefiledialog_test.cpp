@@ -9,7 +9,10 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QHeaderView>
 #include <QTemporaryDir>
+#include <QTreeView>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -146,6 +149,31 @@ TEST(SaveFileDialogTest, NameInAnExistingFolderIsTaken)
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_TRUE(dialogs.messages.empty());
     EXPECT_EQ(dialog.selectedFiles(), QStringList{tmp.filePath(QStringLiteral("report.TAP"))});
+}
+
+// The folder's columns (name, size, type, date) are not cut when the dialog opens: every column is
+// at least as wide as its widest entry.
+TEST(SaveFileDialogTest, OpensWideEnoughForItsColumns)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    QFile file(tmp.filePath(QStringLiteral("A rather long tape file name of a real user.tap")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    qwerl::ScriptedDialogs dialogs;
+    qwerl::SaveFileRequest request = TapeRequest();
+    request.proposedPath = tmp.filePath(QStringLiteral("TAPEFILE.TAP"));
+    qwerl::SaveFileDialog dialog(dialogs, request);
+    dialog.setViewMode(QFileDialog::Detail);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->model()->rowCount(view->rootIndex()) > 0; }));
+    QTest::qWait(50);
+    for (int column = 0; column < view->header()->count(); ++column)
+        EXPECT_GE(view->header()->sectionSize(column), static_cast<QAbstractItemView*>(view)->sizeHintForColumn(column))
+            << column;
 }
 
 } // namespace

@@ -4,6 +4,13 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTreeView>
+
+#include <algorithm>
 
 namespace qwerl {
 
@@ -16,6 +23,25 @@ SaveFileDialog::SaveFileDialog(Dialogs& dialogs, const SaveFileRequest& request,
     setNameFilters(request.filters);
     setDefaultSuffix(request.defaultSuffix);
     selectFile(request.proposedPath);
+    if (auto* model = findChild<QFileSystemModel*>())
+        connect(model, &QFileSystemModel::directoryLoaded, this, &SaveFileDialog::fitColumns);
+}
+
+void SaveFileDialog::fitColumns()
+{
+    auto* view = findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (view == nullptr)
+        return;
+    int total = 0;
+    for (int column = 0; column < view->header()->count(); ++column) {
+        view->resizeColumnToContents(column);
+        total += view->header()->sectionSize(column);
+    }
+    const int missing = total + view->verticalScrollBar()->sizeHint().width() - view->viewport()->width();
+    if (missing > 0) {
+        const int room = screen() ? screen()->availableGeometry().width() : width() + missing;
+        resize(std::min(width() + missing, room), height());
+    }
 }
 
 void SaveFileDialog::accept()

@@ -3,7 +3,8 @@
 // The Save As dialog. A name whose folder does not exist is refused inside the dialog, as the
 // platforms' own dialogs do: a message names the folder and the dialog stays open with the name,
 // so only the folder needs correcting. The dialog is Qt's own, never the platform's, since a
-// platform's dialog has closed before its answer could be refused.
+// platform's dialog has closed before its answer could be refused. It opens wide enough for the
+// folder's columns.
 #include <QFileDialog>
 
 namespace qwerl {
@@ -20,6 +21,10 @@ public:
     void accept() override;
 
 private:
+    // Widens the folder's columns to their entries, and the dialog with them (within the screen),
+    // once the folder has been read.
+    void fitColumns();
+
     Dialogs& m_dialogs;
 };
 
