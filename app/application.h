@@ -43,6 +43,8 @@ public:
     void showAboutModally(QWidget* over);
 
 private:
+    // A paste under way stops as its Cancel would, before the program ends or closes its windows.
+    void cancelPaste();
     // The start-up about box, behind the launcher and without the focus.
     void showAboutBehind();
     void openTape();
