@@ -57,9 +57,10 @@ void FormCalc::pasteIntoCalculator()
     if (m_paste)
         return; // the progress dialog keeps the menu out of reach while a paste runs
     const QByteArray utf8 = text.toUtf8();
-    auto paste = std::make_unique<PasteSlicer>(
-        m_engine, std::string(utf8.constData(), static_cast<std::size_t>(utf8.size())),
-        PasteAddWhereOf(m_pasteAddWhere), m_pasteAddWhat);
+    auto paste = std::make_unique<PasteSlicer>(m_engine,
+                                               std::string(utf8.constData(),
+                                                           static_cast<std::size_t>(utf8.size())),
+                                               PasteAddWhereOf(m_pasteAddWhere), m_pasteAddWhat);
     paste->typeSlice();
     if (paste->finished()) {
         actOn(paste->outcome());
@@ -93,8 +94,8 @@ void FormCalc::typePasteSlice()
         endPaste();
         return;
     }
-    const std::uint64_t steps = std::uint64_t{m_paste->typedBytes()} * PasteProgressSteps /
-                                std::uint64_t{m_paste->totalBytes()};
+    const std::uint64_t steps = std::uint64_t{m_paste->typedBytes()} * PasteProgressSteps
+                                / std::uint64_t{m_paste->totalBytes()};
     m_pasteProgress->setValue(static_cast<int>(steps));
     refresh();
     m_pasteTimer->start();

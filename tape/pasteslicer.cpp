@@ -30,14 +30,17 @@ bool MayCutAt(std::string_view text, std::size_t at)
 
 PasteSlicer::PasteSlicer(TapeEngine& engine, std::string text, PasteAddWhere where, int what,
                          std::size_t sliceBytes)
-    : m_engine(engine), m_text(std::move(text)), m_where(where), m_what(what),
+    : m_engine(engine),
+      m_text(std::move(text)),
+      m_where(where),
+      m_what(what),
       m_sliceBytes(std::max<std::size_t>(sliceBytes, 1))
-{
-}
+{}
 
 std::size_t PasteSlicer::SliceEnd(std::string_view text, std::size_t from, std::size_t bytes)
 {
-    std::size_t end = from + std::min(std::max<std::size_t>(bytes, 1), text.size() - std::min(from, text.size()));
+    std::size_t end =
+        from + std::min(std::max<std::size_t>(bytes, 1), text.size() - std::min(from, text.size()));
     while (!MayCutAt(text, end))
         ++end;
     return end;

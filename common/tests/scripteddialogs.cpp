@@ -10,14 +10,17 @@ namespace {
 
 class ScriptedProgress final : public Progress {
 public:
-    ScriptedProgress(ScriptedDialogs& dialogs, std::size_t index) : m_dialogs(dialogs), m_index(index) {}
+    ScriptedProgress(ScriptedDialogs& dialogs, std::size_t index)
+        : m_dialogs(dialogs), m_index(index)
+    {}
     ~ScriptedProgress() override { log().open = false; }
 
     void setValue(int value) override { log().values.push_back(value); }
     bool wasCanceled() const override
     {
         const int after = m_dialogs.cancelProgressAfter;
-        return after >= 0 && m_dialogs.progresses[m_index].values.size() >= static_cast<std::size_t>(after);
+        return after >= 0
+               && m_dialogs.progresses[m_index].values.size() >= static_cast<std::size_t>(after);
     }
 
 private:

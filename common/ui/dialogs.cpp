@@ -68,8 +68,7 @@ bool IsUserInput(const QEvent& event)
     case QEvent::TabletRelease:
     case QEvent::DragEnter:
     case QEvent::DragMove:
-    case QEvent::Drop:
-        return true;
+    case QEvent::Drop: return true;
     // A window manager's close box; the program's own close() is not spontaneous.
     case QEvent::Close: return event.spontaneous();
     default: return false;

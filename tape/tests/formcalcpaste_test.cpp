@@ -45,10 +45,10 @@ std::string Seen(const TapeEngine& engine)
 {
     const qwerl::PaperTape& tape = engine.tape();
     const int rows = tape.rowCount();
-    return engine.displayCaption() + "|" + std::to_string(static_cast<int>(engine.CalcState())) +
-           "|" + engine.EntryText() + "|" + std::to_string(engine.Accumulator()) + "|" +
-           std::to_string(tape.rowsAppended()) + " rows|" +
-           tape.GetTapeText(std::max(0, rows - 6), rows - 1);
+    return engine.displayCaption() + "|" + std::to_string(static_cast<int>(engine.CalcState()))
+           + "|" + engine.EntryText() + "|" + std::to_string(engine.Accumulator()) + "|"
+           + std::to_string(tape.rowsAppended()) + " rows|"
+           + tape.GetTapeText(std::max(0, rows - 6), rows - 1);
 }
 
 class FormCalcPasteTest : public ::testing::Test {
@@ -90,7 +90,10 @@ protected:
         ASSERT_FALSE(m_window->isPasting());
     }
 
-    QString display() const { return m_window->findChild<QLabel*>(QStringLiteral("PanelResult"))->text(); }
+    QString display() const
+    {
+        return m_window->findChild<QLabel*>(QStringLiteral("PanelResult"))->text();
+    }
 
     QTemporaryDir m_config;
     qwerl::TapeSettingsStore settings{iniPath().toStdString()};

@@ -43,8 +43,8 @@ void PrintTo(const Snapshot& s, std::ostream* os)
     *os << "{caption \"" << s.caption << "\", state " << s.state << ", op " << s.pendingOp
         << ", sync " << s.displaySync << ", entry \"" << s.entry << "\", current " << s.current
         << ", accumulator " << s.accumulator << ", memory " << s.memory << ", highlighted "
-        << s.highlighted << ", memory shown " << s.memoryShown << ", rows " << s.rows
-        << ", beeped " << s.beeped << ", pressed " << s.pressedButton << ", tape\n"
+        << s.highlighted << ", memory shown " << s.memoryShown << ", rows " << s.rows << ", beeped "
+        << s.beeped << ", pressed " << s.pressedButton << ", tape\n"
         << s.tape << "}";
 }
 
@@ -86,8 +86,10 @@ std::string MixedText()
                              "1\r2\r3\r\r"
                              "4\n5\n\n6\n"
                              "7\r\n\r\n8\xC3\xA9\r\n"
-                             "\xE2\x82\xAC" "9\r\xE2\x82\xAC\n"
-                             "\xF0\x9D\x84\x9E" "1,234.5\t-6 abc\r\n"
+                             "\xE2\x82\xAC"
+                             "9\r\xE2\x82\xAC\n"
+                             "\xF0\x9D\x84\x9E"
+                             "1,234.5\t-6 abc\r\n"
                              "200+10%\r\n2^10\r\n=";
     std::string text;
     for (int i = 0; i < 6; ++i)
@@ -120,19 +122,26 @@ TEST_P(PasteSliceEnd, CutsOnlyWhereTheTwoPartsTypeAsTheWhole)
     EXPECT_EQ(PasteSlicer::SliceEnd(row.text, row.from, row.bytes), row.end);
 }
 
-INSTANTIATE_TEST_SUITE_P(Edges, PasteSliceEnd, ::testing::Values(
-    SliceEndCase{"BeforeTheCr", "12\r\n34", 0, 2, 2},
-    SliceEndCase{"NotBetweenCrAndLf", "12\r\n34", 0, 3, 4},
-    SliceEndCase{"AfterCrLf", "12\r\n34", 0, 4, 4},
-    SliceEndCase{"BetweenCrAndCr", "1\r\r\n", 0, 2, 2},
-    SliceEndCase{"LoneLf", "1\n\n2", 0, 2, 2},
-    SliceEndCase{"CrThenOtherCharacter", "1\r2", 0, 2, 2},
-    SliceEndCase{"NotInsideTwoBytes", "1\xC3\xA9" "2", 0, 2, 3},
-    SliceEndCase{"NotInsideFourBytes", "\xF0\x9D\x84\x9E" "2", 0, 1, 4},
-    SliceEndCase{"BeforeAMultiByteCharacter", "1\xE2\x82\xAC", 0, 1, 1},
-    SliceEndCase{"FromTheMiddle", "12\r\n34\r\n5", 4, 3, 8},
-    SliceEndCase{"PastTheEnd", "12\r\n", 1, 100, 4},
-    SliceEndCase{"ZeroBytesStillMoves", "12", 0, 0, 1}),
+INSTANTIATE_TEST_SUITE_P(
+    Edges, PasteSliceEnd,
+    ::testing::Values(SliceEndCase{"BeforeTheCr", "12\r\n34", 0, 2, 2},
+                      SliceEndCase{"NotBetweenCrAndLf", "12\r\n34", 0, 3, 4},
+                      SliceEndCase{"AfterCrLf", "12\r\n34", 0, 4, 4},
+                      SliceEndCase{"BetweenCrAndCr", "1\r\r\n", 0, 2, 2},
+                      SliceEndCase{"LoneLf", "1\n\n2", 0, 2, 2},
+                      SliceEndCase{"CrThenOtherCharacter", "1\r2", 0, 2, 2},
+                      SliceEndCase{"NotInsideTwoBytes",
+                                   "1\xC3\xA9"
+                                   "2",
+                                   0, 2, 3},
+                      SliceEndCase{"NotInsideFourBytes",
+                                   "\xF0\x9D\x84\x9E"
+                                   "2",
+                                   0, 1, 4},
+                      SliceEndCase{"BeforeAMultiByteCharacter", "1\xE2\x82\xAC", 0, 1, 1},
+                      SliceEndCase{"FromTheMiddle", "12\r\n34\r\n5", 4, 3, 8},
+                      SliceEndCase{"PastTheEnd", "12\r\n", 1, 100, 4},
+                      SliceEndCase{"ZeroBytesStillMoves", "12", 0, 0, 1}),
     [](const ::testing::TestParamInfo<SliceEndCase>& row) { return std::string(row.param.name); });
 
 using Options = std::tuple<int, int, std::size_t>; // PasteAddWhere, PasteAddWhat, slice bytes
@@ -179,9 +188,9 @@ INSTANTIATE_TEST_SUITE_P(Options, PasteSlices,
                          ::testing::Combine(::testing::Values(0, 1, 2), ::testing::Values(0, 2),
                                             ::testing::Values(1, 2, 3, 7, 64)),
                          [](const ::testing::TestParamInfo<Options>& row) {
-                             return "Where" + std::to_string(std::get<0>(row.param)) + "What" +
-                                    std::to_string(std::get<1>(row.param)) + "Slice" +
-                                    std::to_string(std::get<2>(row.param));
+                             return "Where" + std::to_string(std::get<0>(row.param)) + "What"
+                                    + std::to_string(std::get<1>(row.param)) + "Slice"
+                                    + std::to_string(std::get<2>(row.param));
                          });
 
 TEST(PasteSlicer, ATextOfOneSliceIsTypedAtOnce)
