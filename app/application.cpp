@@ -72,7 +72,10 @@ Application::Application(std::unique_ptr<Dialogs> dialogs, QObject* parent)
     connect(m_launcher.get(), &Qwerl1::tapeRequested, this, &Application::openTape);
     connect(m_launcher.get(), &Qwerl1::rpnRequested, this, &Application::openRpn);
     connect(m_launcher.get(), &Qwerl1::dragRequested, this, &Application::openDrag);
-    connect(m_launcher.get(), &Qwerl1::doneRequested, this, &EndProgram);
+    connect(m_launcher.get(), &Qwerl1::doneRequested, this, [this] {
+        cancelPaste();
+        EndProgram();
+    });
     // Another thread fills the font database while the launcher's window is made and mapped.
     connect(m_launcher.get(), &Qwerl1::aboutToCreateControls, this, &FontPreparation::wait);
     connect(m_launcher.get(), &Qwerl1::firstPainted, this, &Application::showAboutBehind);
@@ -81,8 +84,13 @@ Application::Application(std::unique_ptr<Dialogs> dialogs, QObject* parent)
     // place for the next start; "Done" and the launcher's close box, in contrast, close nothing.
     connect(
         qGuiApp, &QGuiApplication::commitDataRequest, this,
-        [this](QSessionManager&) { closeCalculators(); }, Qt::DirectConnection);
+        [this](QSessionManager&) {
+            cancelPaste();
+            closeCalculators();
+        },
+        Qt::DirectConnection);
     connect(m_termination.get(), &TerminationWatcher::terminationRequested, this, [this] {
+        cancelPaste();
         closeCalculators();
         QCoreApplication::exit(0);
     });
@@ -111,6 +119,12 @@ void Application::closeCalculators()
         if (window != nullptr)
             window->close();
     }
+}
+
+void Application::cancelPaste()
+{
+    if (m_formCalc)
+        m_formCalc->cancelPaste();
 }
 
 void Application::showAboutModally(QWidget* over)

@@ -68,6 +68,8 @@ private:
     // every key with no way back. The dialog and its owners are shown again at once instead.
     void showModalWithOwners();
 
+    // A paste under way stops as its Cancel would, before the program ends or closes its windows.
+    void cancelPaste();
     // The start-up about box, behind the launcher and without the focus.
     void showAboutBehind();
     // The calculators asked for at start, once the launcher is where they are placed from.

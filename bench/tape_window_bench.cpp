@@ -182,6 +182,9 @@ void BM_PasteThroughWindow(benchmark::State& state)
     const double startMiB = StatusMiB("VmRSS:");
     for (auto _ : state) {
         tape.window().mnu_Edit_Click(qwerl::FormCalc::EDIT_PASTE);
+        // A paste longer than one slice goes on from the event loop.
+        while (tape.window().isPasting())
+            QCoreApplication::processEvents();
         QCoreApplication::processEvents();
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));

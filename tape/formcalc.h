@@ -6,6 +6,8 @@
 // calculation and the tape, the settings file the user's choices. The constructor is the load
 // sequence; closing the window (Exit, the window manager, the end of the session) writes the
 // window positions.
+#include "common/ui/dialogs.h"
+#include "tape/pasteslicer.h"
 #include "tape/tapeengine.h"
 #include "tape/tapesettings.h"
 
@@ -15,6 +17,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 class QAction;
 class QActionGroup;
@@ -58,6 +61,11 @@ public:
     int PasteAddWhere() const { return m_pasteAddWhere; }
     int PasteAddWhat() const { return m_pasteAddWhat; }
     FormOptions* optionsDialog() const { return m_formOptions; }
+
+    // A paste longer than one slice goes on from the event loop behind a progress dialog.
+    bool isPasting() const { return m_paste != nullptr; }
+    // Stops a paste under way as its Cancel does: what was typed stays. Nothing when none runs.
+    void cancelPaste();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -103,6 +111,8 @@ private:
     std::string selectedTapeText() const;
     void copyTape();
     void pasteIntoCalculator();
+    void typePasteSlice();
+    void endPaste();
     void copyResult();
     void pasteOptions();
     void chooseTapeFont();
@@ -118,6 +128,9 @@ private:
     QString m_tapeFileName;
     int m_pasteAddWhere = 0;
     int m_pasteAddWhat = 0;
+    std::unique_ptr<PasteSlicer> m_paste;
+    std::unique_ptr<Progress> m_pasteProgress;
+    QTimer* m_pasteTimer = nullptr;
 
     QWidget* m_client = nullptr;
     QFrame* m_buttonPanel = nullptr;

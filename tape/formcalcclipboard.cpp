@@ -10,10 +10,19 @@
 #include <QGuiApplication>
 #include <QItemSelectionModel>
 #include <QTableView>
+#include <QTimer>
 
 #include <algorithm>
+#include <cstdint>
 
 namespace qwerl {
+
+namespace {
+
+// The progress bar's steps: a paste's bytes can outgrow an int.
+constexpr int PasteProgressSteps = 1000;
+
+} // namespace
 
 std::string FormCalc::selectedTapeText() const
 {
@@ -45,9 +54,64 @@ void FormCalc::pasteIntoCalculator()
     const QString text = QGuiApplication::clipboard()->text();
     if (text.isEmpty())
         return;
+    if (m_paste)
+        return; // the progress dialog keeps the menu out of reach while a paste runs
     const QByteArray utf8 = text.toUtf8();
-    actOn(m_engine.paste(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())),
-                         PasteAddWhereOf(m_pasteAddWhere), m_pasteAddWhat));
+    auto paste = std::make_unique<PasteSlicer>(m_engine,
+                                               std::string(utf8.constData(),
+                                                           static_cast<std::size_t>(utf8.size())),
+                                               PasteAddWhereOf(m_pasteAddWhere), m_pasteAddWhat);
+    paste->typeSlice();
+    if (paste->finished()) {
+        actOn(paste->outcome());
+        return;
+    }
+    // The rest goes on a slice per turn of the event loop, so that the program still answers the
+    // desktop, a termination signal and the progress dialog's Cancel.
+    m_paste = std::move(paste);
+    m_pasteProgress = m_dialogs.startProgress(this, QStringLiteral("Rollsum"),
+                                              QStringLiteral("Pasting..."), PasteProgressSteps);
+    if (m_pasteTimer == nullptr) {
+        m_pasteTimer = new QTimer(this);
+        m_pasteTimer->setSingleShot(true);
+        m_pasteTimer->setInterval(0);
+        connect(m_pasteTimer, &QTimer::timeout, this, &FormCalc::typePasteSlice);
+    }
+    refresh();
+    m_pasteTimer->start();
+}
+
+void FormCalc::typePasteSlice()
+{
+    if (!m_paste)
+        return;
+    if (m_pasteProgress->wasCanceled()) {
+        endPaste();
+        return;
+    }
+    m_paste->typeSlice();
+    if (m_paste->finished()) {
+        endPaste();
+        return;
+    }
+    const std::uint64_t steps = std::uint64_t{m_paste->typedBytes()} * PasteProgressSteps
+                                / std::uint64_t{m_paste->totalBytes()};
+    m_pasteProgress->setValue(static_cast<int>(steps));
+    refresh();
+    m_pasteTimer->start();
+}
+
+void FormCalc::cancelPaste() { endPaste(); }
+
+void FormCalc::endPaste()
+{
+    if (!m_paste)
+        return;
+    m_pasteTimer->stop();
+    const TapeOutcome outcome = m_paste->outcome();
+    m_pasteProgress.reset();
+    m_paste.reset();
+    actOn(outcome);
 }
 
 void FormCalc::copyResult()

@@ -6,6 +6,32 @@
 
 namespace qwerl {
 
+namespace {
+
+class ScriptedProgress final : public Progress {
+public:
+    ScriptedProgress(ScriptedDialogs& dialogs, std::size_t index)
+        : m_dialogs(dialogs), m_index(index)
+    {}
+    ~ScriptedProgress() override { log().open = false; }
+
+    void setValue(int value) override { log().values.push_back(value); }
+    bool wasCanceled() const override
+    {
+        const int after = m_dialogs.cancelProgressAfter;
+        return after >= 0
+               && m_dialogs.progresses[m_index].values.size() >= static_cast<std::size_t>(after);
+    }
+
+private:
+    ScriptedDialogs::ProgressLog& log() { return m_dialogs.progresses[m_index]; }
+
+    ScriptedDialogs& m_dialogs;
+    std::size_t m_index;
+};
+
+} // namespace
+
 ScriptedDialogs::~ScriptedDialogs()
 {
     EXPECT_TRUE(textAnswers.empty()) << "prompt answers left unused";
@@ -74,6 +100,13 @@ int ScriptedDialogs::runModal(QDialog* dialog)
     const int result = answer(dialog);
     dialog->setResult(result);
     return result;
+}
+
+std::unique_ptr<Progress> ScriptedDialogs::startProgress(QWidget*, const QString& title,
+                                                         const QString& label, int maximum)
+{
+    progresses.push_back({title, label, maximum, {}, true});
+    return std::make_unique<ScriptedProgress>(*this, progresses.size() - 1);
 }
 
 } // namespace qwerl

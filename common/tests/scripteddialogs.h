@@ -2,7 +2,8 @@
 
 // Answers the program's modal dialogs in widget tests. Each kind of dialog takes its answers from a
 // queue the test fills beforehand; a dialog that nobody expected fails the test (and is answered
-// as cancelled) instead of blocking it. Every message shown is recorded.
+// as cancelled) instead of blocking it. Every message shown is recorded, and every progress dialog
+// with the values it was given.
 #include "common/ui/dialogs.h"
 
 #include <QFont>
@@ -24,11 +25,19 @@ public:
         QString title;
         QString prompt;
     };
+    struct ProgressLog {
+        QString title;
+        QString label;
+        int maximum = 0;
+        std::vector<int> values;
+        bool open = true; // until the window destroys it
+    };
 
     std::vector<Message> messages;
     std::vector<Prompt> prompts;
     std::vector<QFont> fontRequests;
     std::vector<SaveFileRequest> saveRequests;
+    std::deque<ProgressLog> progresses;
 
     std::deque<QString> textAnswers;
     std::deque<std::optional<QFont>> fontAnswers;
@@ -37,6 +46,8 @@ public:
     std::deque<std::function<int(QDialog*)>> modalAnswers;
     // Called while a message box would be open (for example to check what the window does then).
     std::function<void(const Message&)> onMessage;
+    // A progress reports Cancel once it has been given this many values; -1, never.
+    int cancelProgressAfter = -1;
 
     ~ScriptedDialogs() override;
 
@@ -46,6 +57,8 @@ public:
     std::optional<QFont> chooseFont(QWidget* parent, const QFont& initial) override;
     std::optional<QString> chooseSaveFile(QWidget* parent, const SaveFileRequest& request) override;
     int runModal(QDialog* dialog) override;
+    std::unique_ptr<Progress> startProgress(QWidget* parent, const QString& title,
+                                            const QString& label, int maximum) override;
 };
 
 } // namespace qwerl

@@ -6,10 +6,15 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QInputDialog>
 #include <QLayout>
 #include <QMessageBox>
+#include <QPointer>
+#include <QProgressBar>
+#include <QProgressDialog>
+#include <QWindow>
 
 namespace qwerl {
 
@@ -38,6 +43,93 @@ void WidenForTitle(QMessageBox& box)
     const QMargins margins = box.layout()->contentsMargins();
     buttons->setMinimumWidth(TitleBarWidth(box.windowTitle()) - margins.left() - margins.right());
 }
+
+// The user's input, which a modal window keeps from the windows behind it.
+bool IsUserInput(const QEvent& event)
+{
+    switch (event.type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::InputMethod:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::NonClientAreaMouseButtonPress:
+    case QEvent::NonClientAreaMouseButtonRelease:
+    case QEvent::NonClientAreaMouseButtonDblClick:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TabletPress:
+    case QEvent::TabletRelease:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop: return true;
+    // A window manager's close box; the program's own close() is not spontaneous.
+    case QEvent::Close: return event.spontaneous();
+    default: return false;
+    }
+}
+
+// A QProgressDialog, application modal, shown after half a second. Until it shows, Qt's modality
+// does not hold yet, so an application-wide filter keeps input from every other window from the
+// start. The bar is set directly: QProgressDialog::setValue runs a nested event loop once a modal
+// dialog is shown, and the work this dialog follows already runs from the event loop.
+class QtProgress final : public QObject, public Progress {
+public:
+    QtProgress(QWidget* parent, const QString& title, const QString& label, int maximum)
+        : m_dialog(new QProgressDialog(label, QStringLiteral("Cancel"), 0, maximum, parent)),
+          m_bar(new QProgressBar)
+    {
+        m_dialog->setWindowTitle(title);
+        m_dialog->setWindowModality(Qt::ApplicationModal);
+        m_dialog->setBar(m_bar);
+        m_dialog->setMinimumDuration(500);
+        // The first value starts the half-second timer that shows the dialog.
+        m_dialog->setValue(0);
+        qApp->installEventFilter(this);
+    }
+
+    ~QtProgress() override
+    {
+        qApp->removeEventFilter(this);
+        delete m_dialog;
+    }
+
+    void setValue(int value) override
+    {
+        if (m_dialog)
+            m_bar->setValue(value);
+    }
+
+    bool wasCanceled() const override { return m_dialog && m_dialog->wasCanceled(); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        return m_dialog && IsUserInput(*event) && !isOwnObject(watched);
+    }
+
+private:
+    bool isOwnObject(const QObject* object) const
+    {
+        if (object == m_dialog->windowHandle())
+            return true;
+        for (; object != nullptr; object = object->parent()) {
+            if (object == m_dialog)
+                return true;
+        }
+        return false;
+    }
+
+    // The dialog is a child of its parent window and goes with it.
+    QPointer<QProgressDialog> m_dialog;
+    QProgressBar* m_bar;
+};
 
 } // namespace
 
@@ -80,5 +172,11 @@ std::optional<QString> QtDialogs::chooseSaveFile(QWidget* parent, const SaveFile
 }
 
 int QtDialogs::runModal(QDialog* dialog) { return dialog->exec(); }
+
+std::unique_ptr<Progress> QtDialogs::startProgress(QWidget* parent, const QString& title,
+                                                   const QString& label, int maximum)
+{
+    return std::make_unique<QtProgress>(parent, title, label, maximum);
+}
 
 } // namespace qwerl

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 
 class QDialog;
@@ -21,6 +22,18 @@ struct SaveFileRequest {
     QString proposedPath;  // file name, or a full path, shown in the name field
     QStringList filters;   // Qt filter strings, "Tape Files (*.tap)", ...
     QString defaultSuffix; // added when the typed name has none ("TAP")
+};
+
+// A long piece of work under way, shown with a Cancel button. From its start until it is destroyed
+// no key, click or menu reaches any window but its own, as if it were already shown: it appears
+// only after half a second, so that short work shows nothing.
+class Progress {
+public:
+    virtual ~Progress() = default;
+    // How far the work has come, 0 to the maximum it was started with.
+    virtual void setValue(int value) = 0;
+    // Whether the user cancelled (Cancel, Esc or its close box).
+    virtual bool wasCanceled() const = 0;
 };
 
 class Dialogs {
@@ -40,6 +53,10 @@ public:
                                                   const SaveFileRequest& request) = 0;
     // Runs one of the program's own dialogs modally and returns its result code (QDialog::exec()).
     virtual int runModal(QDialog* dialog) = 0;
+    // Application-modal progress for work that goes on from the event loop; it closes when
+    // destroyed.
+    virtual std::unique_ptr<Progress> startProgress(QWidget* parent, const QString& title,
+                                                    const QString& label, int maximum) = 0;
 };
 
 class QtDialogs final : public Dialogs {
@@ -50,6 +67,8 @@ public:
     std::optional<QFont> chooseFont(QWidget* parent, const QFont& initial) override;
     std::optional<QString> chooseSaveFile(QWidget* parent, const SaveFileRequest& request) override;
     int runModal(QDialog* dialog) override;
+    std::unique_ptr<Progress> startProgress(QWidget* parent, const QString& title,
+                                            const QString& label, int maximum) override;
 };
 
 } // namespace qwerl
