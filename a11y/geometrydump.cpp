@@ -35,7 +35,9 @@ QString Segment(const QWidget* widget)
             && sibling->metaObject() == widget->metaObject())
             ++place;
     }
-    return QStringLiteral("%1#%2").arg(QString::fromLatin1(widget->metaObject()->className())).arg(place);
+    return QStringLiteral("%1#%2")
+        .arg(QString::fromLatin1(widget->metaObject()->className()))
+        .arg(place);
 }
 
 QString PathIn(const QWidget* window, const QWidget* widget)
@@ -55,8 +57,8 @@ void Dump(QTextStream& out, const QString& name, QWidget& window)
         if (control->isWindow() || !control->isVisibleTo(&window))
             continue;
         const QRect rect(control->mapTo(&window, QPoint(0, 0)), control->size());
-        out << "control\t" << PathIn(&window, control) << '\t' << rect.x() << '\t' << rect.y() << '\t'
-            << rect.width() << '\t' << rect.height() << '\n';
+        out << "control\t" << PathIn(&window, control) << '\t' << rect.x() << '\t' << rect.y()
+            << '\t' << rect.width() << '\t' << rect.height() << '\n';
     }
 }
 

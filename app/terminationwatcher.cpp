@@ -23,7 +23,8 @@ extern "C" void WakeEventLoop(int)
 {
     const int savedErrno = errno;
     const char byte = 1;
-    // Non-blocking: if the socket is full a wake-up is already pending, so losing this byte is fine.
+    // Non-blocking: if the socket is full a wake-up is already pending, so losing this byte is
+    // fine.
     [[maybe_unused]] const ssize_t written = ::write(g_signalSockets[0], &byte, 1);
     errno = savedErrno;
 }
@@ -33,7 +34,8 @@ extern "C" void WakeEventLoop(int)
 TerminationWatcher::TerminationWatcher(QObject* parent) : QObject(parent)
 {
     Q_ASSERT(g_signalSockets[0] == -1);
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, g_signalSockets) != 0) {
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, g_signalSockets)
+        != 0) {
         qWarning("TerminationWatcher: no socket pair (%s); signals end the program at once",
                  strerror(errno));
         g_signalSockets[0] = g_signalSockets[1] = -1;

@@ -10,7 +10,8 @@
 namespace {
 
 // 1234.5 + 67 = : eleven keys, four printed rows, the oldest four dropped once the tape is full.
-const std::vector<int> AddingKeys = {1, 2, 3, 4, qwerl::BTN_POINT, 5, qwerl::BTN_ADD, 6, 7, qwerl::BTN_EQUALS};
+const std::vector<int> AddingKeys = {
+    1, 2, 3, 4, qwerl::BTN_POINT, 5, qwerl::BTN_ADD, 6, 7, qwerl::BTN_EQUALS};
 
 void BM_DispatchKeyPrintingAtTapeLength1000(benchmark::State& state)
 {
@@ -62,7 +63,8 @@ void BM_PasteOneMegabyteAddingEachLine(benchmark::State& state)
         benchmark::DoNotOptimize(engine.paste(text, qwerl::PasteAddWhere::PASTE_ADD_AFTER_LINE, 0));
         benchmark::DoNotOptimize(engine.displayCaption());
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations())
+                            * static_cast<std::int64_t>(text.size()));
 }
 BENCHMARK(BM_PasteOneMegabyteAddingEachLine)->Unit(benchmark::kMillisecond);
 
@@ -74,7 +76,8 @@ void BM_GetTapeTextOf1000Rows(benchmark::State& state)
             benchmark::DoNotOptimize(engine.DispatchKey(key));
     for (auto _ : state)
         benchmark::DoNotOptimize(engine.tape().GetTapeText());
-    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * engine.tape().rowCount());
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations())
+                            * engine.tape().rowCount());
 }
 BENCHMARK(BM_GetTapeTextOf1000Rows);
 

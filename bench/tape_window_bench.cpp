@@ -96,7 +96,8 @@ public:
     // A typed character, delivered where a real key goes: the window's focused control.
     void type(char character)
     {
-        QWidget* target = m_window->focusWidget() != nullptr ? m_window->focusWidget() : m_window.get();
+        QWidget* target =
+            m_window->focusWidget() != nullptr ? m_window->focusWidget() : m_window.get();
         QTest::keyClick(target, character);
     }
 
@@ -187,7 +188,8 @@ void BM_PasteThroughWindow(benchmark::State& state)
             QCoreApplication::processEvents();
         QCoreApplication::processEvents();
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations())
+                            * static_cast<std::int64_t>(text.size()));
     CountPeakRss(state, startMiB);
 }
 BENCHMARK(BM_PasteThroughWindow)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
@@ -196,14 +198,16 @@ void BM_PasteEngineAlone(benchmark::State& state)
 {
     const std::string text = ColumnOfNumbers(static_cast<std::size_t>(state.range(0)) << 20);
     qwerl::TapeEngine engine(1000);
-    benchmark::DoNotOptimize(engine.paste(ColumnOfNumbers(12 * 1100), qwerl::PasteAddWhere::PASTE_ADD_AFTER_LINE, 0));
+    benchmark::DoNotOptimize(
+        engine.paste(ColumnOfNumbers(12 * 1100), qwerl::PasteAddWhere::PASTE_ADD_AFTER_LINE, 0));
     ResetPeakRss();
     const double startMiB = StatusMiB("VmRSS:");
     for (auto _ : state) {
         benchmark::DoNotOptimize(engine.paste(text, qwerl::PasteAddWhere::PASTE_ADD_AFTER_LINE, 0));
         benchmark::DoNotOptimize(engine.displayCaption());
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations())
+                            * static_cast<std::int64_t>(text.size()));
     CountPeakRss(state, startMiB);
 }
 BENCHMARK(BM_PasteEngineAlone)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);

@@ -77,7 +77,8 @@ double RoundToSignificant(double value, int digits)
     if (value == 0 || !std::isfinite(value))
         return value;
     const detail::DecimalDigits d = detail::ToDecimalDigits(value, digits);
-    std::string text = (d.negative ? "-0." : "0.") + d.digits + "e" + std::to_string(d.exponent + 1);
+    std::string text =
+        (d.negative ? "-0." : "0.") + d.digits + "e" + std::to_string(d.exponent + 1);
     double out = value;
     std::from_chars(text.data(), text.data() + text.size(), out);
     return out;
@@ -98,7 +99,8 @@ double RoundSum(double result, double a, double b)
     detail::RoundDigits(d, keep);
     if (d.digits == "0")
         return 0.0;
-    std::string text = (d.negative ? "-0." : "0.") + d.digits + "e" + std::to_string(d.exponent + 1);
+    std::string text =
+        (d.negative ? "-0." : "0.") + d.digits + "e" + std::to_string(d.exponent + 1);
     double out = result;
     std::from_chars(text.data(), text.data() + text.size(), out);
     return out;

@@ -11,10 +11,10 @@ namespace qwerl {
 namespace {
 
 struct Section {
-    std::string prefix;       // literal text before the number
-    std::string suffix;       // literal text after it
-    std::string intPlaces;    // "0" and "#" before the point (or the mantissa's)
-    std::string decPlaces;    // "0" and "#" after the point
+    std::string prefix;    // literal text before the number
+    std::string suffix;    // literal text after it
+    std::string intPlaces; // "0" and "#" before the point (or the mantissa's)
+    std::string decPlaces; // "0" and "#" after the point
     bool point = false;
     bool grouping = false;
     bool scientific = false;
@@ -166,7 +166,8 @@ std::string FormatPattern(double value, std::string_view pattern)
     std::string expanded(pattern);
     {
         std::string lower(pattern);
-        std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+        std::transform(lower.begin(), lower.end(), lower.begin(),
+                       [](unsigned char c) { return std::tolower(c); });
         if (lower == "standard")
             expanded = "#,##0.00";
     }

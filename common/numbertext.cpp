@@ -99,12 +99,14 @@ double Convert(const Scanned& s, const std::string& exponent)
     if (!exponent.empty())
         text += "e" + exponent;
     double value = 0;
-    const auto res = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
+    const auto res =
+        std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
     if (res.ec == std::errc::result_out_of_range) {
         // Decide between overflow and underflow from the decimal exponent of the first digit.
         long long e = 0;
         if (!exponent.empty()) {
-            const std::string digits = exponent[0] == '+' || exponent[0] == '-' ? exponent.substr(1) : exponent;
+            const std::string digits =
+                exponent[0] == '+' || exponent[0] == '-' ? exponent.substr(1) : exponent;
             for (char c : digits) {
                 e = e * 10 + (c - '0');
                 if (e > 100000000)
@@ -119,7 +121,8 @@ double Convert(const Scanned& s, const std::string& exponent)
         std::size_t first = s.mantissa.find_first_of("123456789");
         if (first == std::string::npos)
             return 0.0;
-        lead = first < intLen ? static_cast<long long>(intLen - first) : -static_cast<long long>(first - intLen);
+        lead = first < intLen ? static_cast<long long>(intLen - first)
+                              : -static_cast<long long>(first - intLen);
         value = e + lead > 0 ? std::numeric_limits<double>::infinity() : 0.0;
     }
     return s.negative ? -value : value;
@@ -137,7 +140,8 @@ double LeadingNumber(std::string_view text, const NumberReading& how)
         }
     };
     if (how.skipLeadingBlanks || how.ignoreWhitespace) {
-        while (pos < text.size() && (how.ignoreWhitespace ? IsWhite(text[pos]) : IsBlank(text[pos])))
+        while (pos < text.size()
+               && (how.ignoreWhitespace ? IsWhite(text[pos]) : IsBlank(text[pos])))
             ++pos;
     }
     auto next = [&](bool peek) -> char {

@@ -18,10 +18,10 @@ std::string GeneralText(double value);
 // How LeadingNumber reads the start of a text. The default is the strict form the tape and RPN
 // calculators type: an optional "-", digits with at most one ".", an optional exponent.
 struct NumberReading {
-    bool skipLeadingBlanks = false;   // blanks (and tabs) before the number are skipped
-    bool ignoreWhitespace = false;    // blanks, tabs, CR and LF are ignored wherever they stand
-    bool allowPlus = false;           // a leading "+" is accepted as a sign
-    bool allowDExponent = false;      // "D"/"d" works as an exponent letter like "E"/"e"
+    bool skipLeadingBlanks = false; // blanks (and tabs) before the number are skipped
+    bool ignoreWhitespace = false;  // blanks, tabs, CR and LF are ignored wherever they stand
+    bool allowPlus = false;         // a leading "+" is accepted as a sign
+    bool allowDExponent = false;    // "D"/"d" works as an exponent letter like "E"/"e"
 };
 
 // The value of the longest numeric prefix of text; a text without a digit there reads as 0

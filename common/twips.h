@@ -23,8 +23,8 @@ constexpr int TwipsToPixels(int twips)
 constexpr int PixelsToTwips(int pixels)
 {
     const long long t = static_cast<long long>(pixels) * TwipsPerPixel;
-    return static_cast<int>(std::clamp<long long>(t, std::numeric_limits<int>::min(),
-                                                  std::numeric_limits<int>::max()));
+    return static_cast<int>(
+        std::clamp<long long>(t, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 // The place to store for a window placed at `placedTwips` that now stands at `nowPixels`: the

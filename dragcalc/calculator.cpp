@@ -92,26 +92,36 @@ constexpr ButtonRow KeypadButtons[] = {
     {{"number_8", "8", {720, 720, 495, 495}, KeyFont}, PressDigit<8>},
     {{"number_9", "9", {1200, 720, 495, 495}, KeyFont}, PressDigit<9>},
     {{"number_0", "0", {240, 2280, 855, 375}, KeyFont}, PressDigit<0>},
-    {{"Decimal", ".", {1320, 2280, 375, 360}, KeyFont, "Decimal point"}, Call<&DragEngine::PressPoint>},
+    {{"Decimal", ".", {1320, 2280, 375, 360}, KeyFont, "Decimal point"},
+     Call<&DragEngine::PressPoint>},
     {{"Cancel", "C", {2040, 720, 495, 495}, ClearFont}, Call<&DragEngine::ClearAll>},
     {{"CancelEntry", "CE", {2520, 720, 495, 495}, ClearFont}, Call<&DragEngine::ClearEntry>},
-    {{"Operator_0", "/", {2520, 1200, 495, 495}, SystemFont, "Divide"}, PressOperator<DragOperator::OP_DIVIDE>},
-    {{"Operator_1", "+", {2040, 1680, 495, 495}, KeyFont, "Add"}, PressOperator<DragOperator::OP_ADD>},
-    {{"Operator_2", "X", {2040, 1200, 495, 495}, SystemFont, "Multiply"}, PressOperator<DragOperator::OP_MULTIPLY>},
-    {{"Operator_3", "-", {2520, 1680, 495, 495}, KeyFont, "Subtract"}, PressOperator<DragOperator::OP_SUBTRACT>},
-    {{"Operator_4", "=", {1920, 2280, 615, 375}, KeyFont, "Equals"}, PressOperator<DragOperator::OP_EQUALS>},
+    {{"Operator_0", "/", {2520, 1200, 495, 495}, SystemFont, "Divide"},
+     PressOperator<DragOperator::OP_DIVIDE>},
+    {{"Operator_1", "+", {2040, 1680, 495, 495}, KeyFont, "Add"},
+     PressOperator<DragOperator::OP_ADD>},
+    {{"Operator_2", "X", {2040, 1200, 495, 495}, SystemFont, "Multiply"},
+     PressOperator<DragOperator::OP_MULTIPLY>},
+    {{"Operator_3", "-", {2520, 1680, 495, 495}, KeyFont, "Subtract"},
+     PressOperator<DragOperator::OP_SUBTRACT>},
+    {{"Operator_4", "=", {1920, 2280, 615, 375}, KeyFont, "Equals"},
+     PressOperator<DragOperator::OP_EQUALS>},
     {{"byby", "&Exit", {2580, 2640, 735, 375}, qwerl::DialogFont}, Command::Exit},
     {{"past", "&Paste", {60, 2880, 855, 375}, qwerl::DialogFont}, Command::Paste},
     {{"cop", "&Copy", {960, 2880, 915, 375}, qwerl::DialogFont}, Command::Copy},
 };
 
-constexpr ControlRow ReadoutRow{"Readout", "0.", {300, 120, 2655, 375}, qwerl::FaceFont("MS Sans Serif", 12, true)};
+constexpr ControlRow ReadoutRow{"Readout",
+                                "0.",
+                                {300, 120, 2655, 375},
+                                qwerl::FaceFont("MS Sans Serif", 12, true)};
 constexpr ControlRow MemoryRow{"List1", "", {3600, 180, 1935, 1980}, qwerl::WindowFont, "Memory"};
 constexpr ControlRow TraceRow{"List2", "", {3600, 1080, 1935, 1200}, qwerl::WindowFont, "Trace"};
 
 // The buttons over and under the lists, made after them.
 constexpr ButtonRow ListButtons[] = {
-    {{"Command5", "&Delete", {3660, 0, 675, 195}, SmallSerif}, Call<&DragEngine::DeleteMemoryEntry>},
+    {{"Command5", "&Delete", {3660, 0, 675, 195}, SmallSerif},
+     Call<&DragEngine::DeleteMemoryEntry>},
     {{"Command1", "&Trace", {4860, 0, 555, 195}, SmallSerif}, Command::Trace},
     {{"Command2", "&Note", {3660, 2280, 495, 195}, SmallSerif}, Command::Note},
 };
@@ -120,34 +130,46 @@ constexpr ControlRow MathRow{"Frame1", "Math", {3600, 2640, 1935, 615}, qwerl::W
 
 // The functions, inside the frame "Math".
 constexpr ButtonRow MathButtons[] = {
-    {{"Command10", "sq", {0, 360, 495, 255}, qwerl::DialogFont}, Call<&DragEngine::SquareDisplay>, "Square"},
-    {{"Command7", "sqr", {480, 360, 495, 255}, qwerl::DialogFont}, Call<&DragEngine::SquareRootDisplay>,
+    {{"Command10", "sq", {0, 360, 495, 255}, qwerl::DialogFont},
+     Call<&DragEngine::SquareDisplay>,
+     "Square"},
+    {{"Command7", "sqr", {480, 360, 495, 255}, qwerl::DialogFont},
+     Call<&DragEngine::SquareRootDisplay>,
      "Square root"},
-    {{"Command8", "abs", {960, 360, 495, 255}, qwerl::DialogFont}, Call<&DragEngine::AbsDisplay>, "Absolute value"},
-    {{"Command9", "int", {1440, 360, 495, 255}, qwerl::DialogFont}, Call<&DragEngine::IntDisplay>,
+    {{"Command8", "abs", {960, 360, 495, 255}, qwerl::DialogFont},
+     Call<&DragEngine::AbsDisplay>,
+     "Absolute value"},
+    {{"Command9", "int", {1440, 360, 495, 255}, qwerl::DialogFont},
+     Call<&DragEngine::IntDisplay>,
      "Round down to a whole number"},
 };
 
 // The order the Tab key walks the controls.
-constexpr std::string_view TabOrder[] = {
-    "Cancel",   "CancelEntry", "Operator_1", "Operator_3", "number_7", "number_8", "Operator_0", "Operator_4",
-    "byby",     "number_4",    "number_2",   "number_1",   "number_0", "Decimal",  "number_9",   "number_5",
-    "number_6", "number_3",    "Operator_2", "List1",      "cop",      "past",     "Command5",   "Command7",
-    "Command8", "Command9",    "Command10",  "List2",      "Command1", "Command2"};
+constexpr std::string_view TabOrder[] = {"Cancel",   "CancelEntry", "Operator_1", "Operator_3",
+                                         "number_7", "number_8",    "Operator_0", "Operator_4",
+                                         "byby",     "number_4",    "number_2",   "number_1",
+                                         "number_0", "Decimal",     "number_9",   "number_5",
+                                         "number_6", "number_3",    "Operator_2", "List1",
+                                         "cop",      "past",        "Command5",   "Command7",
+                                         "Command8", "Command9",    "Command10",  "List2",
+                                         "Command1", "Command2"};
 
-QString Text(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+QString Text(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 // The dialogs' message kind that shows the engine's message icon.
 qwerl::MessageKind MessageKindOf(qwerl::DragMessageKind kind)
 {
     switch (kind) {
-    case qwerl::DragMessageKind::Exclamation:
-        return qwerl::MessageKind::Warning;
+    case qwerl::DragMessageKind::Exclamation: return qwerl::MessageKind::Warning;
     }
     return qwerl::MessageKind::Warning;
 }
 
-void SetBackground(QWidget* widget, const QColor& color, QPalette::ColorRole role = QPalette::Window)
+void SetBackground(QWidget* widget, const QColor& color,
+                   QPalette::ColorRole role = QPalette::Window)
 {
     QPalette palette = widget->palette();
     palette.setColor(role, color);
@@ -175,14 +197,14 @@ QImage HandPointingLeft()
     painter.setPen(QPen(Qt::black, 1));
     painter.setBrush(Skin);
     QPainterPath hand;
-    hand.addRoundedRect(QRectF(1.5, 10.5, 18, 5), 2.5, 2.5);   // index finger
-    hand.addRoundedRect(QRectF(14.5, 8.5, 12, 16), 3, 3);      // back of the hand
-    hand.addRoundedRect(QRectF(16.5, 5.5, 6, 5), 2.5, 2.5);    // thumb
+    hand.addRoundedRect(QRectF(1.5, 10.5, 18, 5), 2.5, 2.5); // index finger
+    hand.addRoundedRect(QRectF(14.5, 8.5, 12, 16), 3, 3);    // back of the hand
+    hand.addRoundedRect(QRectF(16.5, 5.5, 6, 5), 2.5, 2.5);  // thumb
     painter.drawPath(hand.simplified());
-    for (int i = 0; i < 3; ++i)                                 // folded fingers
+    for (int i = 0; i < 3; ++i) // folded fingers
         painter.drawRoundedRect(QRectF(10.5 + i, 15.5 + i * 3, 6 - i, 3), 1.5, 1.5);
     painter.setBrush(Qt::white);
-    painter.drawRect(QRectF(26.5, 7.5, 4, 18));                 // cuff
+    painter.drawRect(QRectF(26.5, 7.5, 4, 18)); // cuff
     return image;
 }
 
@@ -194,7 +216,8 @@ bool ShowList(QListWidget* list, const std::vector<std::string>& entries, int se
     const int size = static_cast<int>(entries.size());
     bool samePrefix = list->count() <= size;
     for (int i = 0; samePrefix && i < list->count(); ++i)
-        samePrefix = list->item(i)->text() == QString::fromStdString(entries[static_cast<std::size_t>(i)]);
+        samePrefix =
+            list->item(i)->text() == QString::fromStdString(entries[static_cast<std::size_t>(i)]);
     if (!samePrefix)
         list->clear();
     const bool added = list->count() < size;
@@ -215,8 +238,9 @@ bool ShowList(QListWidget* list, const std::vector<std::string>& entries, int se
 namespace qwerl {
 
 Calculator::Calculator(qwerl::Dialogs& dialogs, QWidget* parent)
-    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                              | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint
+    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                              | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                              | Qt::WindowCloseButtonHint
                               | Qt::MSWindowsFixedSizeDialogHint
                               // Above all other windows from the first show; set before the window
                               // exists, so it is neither moved, resized nor activated for it.
@@ -232,31 +256,23 @@ Calculator::Calculator(qwerl::Dialogs& dialogs, QWidget* parent)
     // Each button of a table, wired to its engine key or to the window's own command.
     const auto makeButtons = [this](QWidget* area, std::span<const ButtonRow> rows) {
         for (const ButtonRow& row : rows) {
-            // Outside a dialog Qt's buttons answer only Space; Return and Enter press the focused one too.
+            // Outside a dialog Qt's buttons answer only Space; Return and Enter press the focused
+            // one too.
             QPushButton* button = qwerl::MakeButton(area, row.control, {.autoDefault = true});
             if (!row.description.empty())
                 button->setAccessibleDescription(Text(row.description));
             if (const Press* press = std::get_if<Press>(&row.click)) {
-                connect(button, &QPushButton::clicked, this, [this, key = *press] { afterKey(key(m_engine)); });
+                connect(button, &QPushButton::clicked, this,
+                        [this, key = *press] { afterKey(key(m_engine)); });
                 continue;
             }
             void (Calculator::*command)() = nullptr;
             switch (std::get<Command>(row.click)) {
-            case Command::Exit:
-                command = &Calculator::byby_Click;
-                break;
-            case Command::Copy:
-                command = &Calculator::cop_Click;
-                break;
-            case Command::Paste:
-                command = &Calculator::past_Click;
-                break;
-            case Command::Trace:
-                command = &Calculator::Command1_Click;
-                break;
-            case Command::Note:
-                command = &Calculator::Command2_Click;
-                break;
+            case Command::Exit: command = &Calculator::byby_Click; break;
+            case Command::Copy: command = &Calculator::cop_Click; break;
+            case Command::Paste: command = &Calculator::past_Click; break;
+            case Command::Trace: command = &Calculator::Command1_Click; break;
+            case Command::Note: command = &Calculator::Command2_Click; break;
             }
             connect(button, &QPushButton::clicked, this, command);
         }
@@ -281,13 +297,15 @@ Calculator::Calculator(qwerl::Dialogs& dialogs, QWidget* parent)
         m_readout->setAutoFillBackground(true);
     }
     // The label's text is what a screen reader reads as its name; the description says what it is.
-    m_readout->setAccessibleDescription(QStringLiteral("Display; drag it with the right mouse button"));
+    m_readout->setAccessibleDescription(
+        QStringLiteral("Display; drag it with the right mouse button"));
     m_readout->setContextMenuPolicy(Qt::NoContextMenu);
 
     makeButtons(client, KeypadButtons);
 
     m_list1 = MakeList(client, MemoryRow);
-    m_list1->setAccessibleDescription(QStringLiteral("Drop values here with the right mouse button"));
+    m_list1->setAccessibleDescription(
+        QStringLiteral("Drop values here with the right mouse button"));
     SetBackground(m_list1, MemoryGrey, QPalette::Base);
     m_list1->setContextMenuPolicy(Qt::NoContextMenu);
     m_list1->viewport()->setContextMenuPolicy(Qt::NoContextMenu);
@@ -295,7 +313,8 @@ Calculator::Calculator(qwerl::Dialogs& dialogs, QWidget* parent)
     m_list2->hide();
 
     makeButtons(client, ListButtons);
-    m_command2 = client->findChild<QPushButton*>(QStringLiteral("Command2"), Qt::FindDirectChildrenOnly);
+    m_command2 =
+        client->findChild<QPushButton*>(QStringLiteral("Command2"), Qt::FindDirectChildrenOnly);
     m_command2->hide();
 
     auto* frame1 = new QGroupBox(Text(MathRow.caption), client);
@@ -335,12 +354,16 @@ Calculator::Calculator(qwerl::Dialogs& dialogs, QWidget* parent)
     // the drag starts. The list's viewport is what receives its mouse and drag events.
     const QImage hand = HandPointingLeft();
     new qwerl::RightButtonDrag(
-        m_readout, [this] { return QString::fromStdString(m_engine.state().display); }, QPixmap::fromImage(hand));
+        m_readout, [this] { return QString::fromStdString(m_engine.state().display); },
+        QPixmap::fromImage(hand));
     new qwerl::RightButtonDrag(
-        m_list1->viewport(), [this] { return QString::fromStdString(m_engine.SelectedMemoryText()); },
+        m_list1->viewport(),
+        [this] { return QString::fromStdString(m_engine.SelectedMemoryText()); },
         QPixmap::fromImage(hand.mirrored(true, false)));
-    new qwerl::ValueDropTarget(m_readout, [this](const QString& value) { Readout_DragDrop(value); });
-    new qwerl::ValueDropTarget(m_list1->viewport(), [this](const QString& value) { List1_DragDrop(value); });
+    new qwerl::ValueDropTarget(m_readout,
+                               [this](const QString& value) { Readout_DragDrop(value); });
+    new qwerl::ValueDropTarget(m_list1->viewport(),
+                               [this](const QString& value) { List1_DragDrop(value); });
 }
 
 Calculator::~Calculator() = default;
@@ -355,10 +378,7 @@ void Calculator::List1_DragDrop(const QString& value)
     afterKey(m_engine.DropOnMemory(value.toStdString()));
 }
 
-void Calculator::byby_Click()
-{
-    close();
-}
+void Calculator::byby_Click() { close(); }
 
 void Calculator::Command1_Click()
 {
@@ -397,13 +417,11 @@ void Calculator::past_Click()
 void Calculator::actOn(const qwerl::DragOutcome& outcome)
 {
     switch (outcome.action) {
-    case qwerl::DragOutcome::Action::Nothing:
-        break;
-    case qwerl::DragOutcome::Action::Beep:
-        QApplication::beep();
-        break;
+    case qwerl::DragOutcome::Action::Nothing: break;
+    case qwerl::DragOutcome::Action::Beep: QApplication::beep(); break;
     case qwerl::DragOutcome::Action::Message:
-        m_dialogs.showMessage(this, Text(outcome.title), Text(outcome.text), MessageKindOf(outcome.kind));
+        m_dialogs.showMessage(this, Text(outcome.title), Text(outcome.text),
+                              MessageKindOf(outcome.kind));
         break;
     }
 }
@@ -414,7 +432,8 @@ void Calculator::afterKey(const qwerl::DragOutcome& outcome)
     const qwerl::DragState& state = m_engine.state();
     m_readout->setText(QString::fromStdString(state.display));
     ShowList(m_list1, state.memory, state.memorySelection);
-    // The newest trace entry scrolls into view, also a note, which leaves the selection where it was.
+    // The newest trace entry scrolls into view, also a note, which leaves the selection where it
+    // was.
     if (ShowList(m_list2, state.trace, state.traceSelection))
         m_list2->scrollToItem(m_list2->item(m_list2->count() - 1));
 }

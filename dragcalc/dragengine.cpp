@@ -12,8 +12,10 @@ namespace {
 
 // The sum and the functions "sq" and "int" read a text as its leading number, the way a user
 // would read a pasted " 1 2.5D1 apples": blanks anywhere, "+" or "-", "E" or "D" exponents.
-constexpr NumberReading LeadingReading{
-    .skipLeadingBlanks = false, .ignoreWhitespace = true, .allowPlus = true, .allowDExponent = true};
+constexpr NumberReading LeadingReading{.skipLeadingBlanks = false,
+                                       .ignoreWhitespace = true,
+                                       .allowPlus = true,
+                                       .allowDExponent = true};
 
 std::optional<double> Finite(double value)
 {
@@ -61,7 +63,8 @@ bool FitsLongestText(std::string_view text)
         return true;
     std::size_t characters = 0;
     for (const char c : text) {
-        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80 && ++characters > DragEngine::LongestText)
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80
+            && ++characters > DragEngine::LongestText)
             return false;
     }
     return true;
@@ -79,16 +82,11 @@ std::string FunctionText(double value)
 std::string_view EntryStateText(EntryState entry)
 {
     switch (entry) {
-    case EntryState::NONE:
-        return "NONE";
-    case EntryState::NUMS:
-        return "NUMS";
-    case EntryState::NEG:
-        return "NEG";
-    case EntryState::CE:
-        return "CE";
-    case EntryState::OPS:
-        return "OPS";
+    case EntryState::NONE: return "NONE";
+    case EntryState::NUMS: return "NUMS";
+    case EntryState::NEG: return "NEG";
+    case EntryState::CE: return "CE";
+    case EntryState::OPS: return "OPS";
     }
     return "NONE";
 }
@@ -96,26 +94,21 @@ std::string_view EntryStateText(EntryState entry)
 std::string_view OperatorCaption(DragOperator op)
 {
     switch (op) {
-    case DragOperator::OP_NONE:
-        return " ";
-    case DragOperator::OP_DIVIDE:
-        return "/";
-    case DragOperator::OP_ADD:
-        return "+";
-    case DragOperator::OP_MULTIPLY:
-        return "X";
-    case DragOperator::OP_SUBTRACT:
-        return "-";
-    case DragOperator::OP_EQUALS:
-        return "=";
+    case DragOperator::OP_NONE: return " ";
+    case DragOperator::OP_DIVIDE: return "/";
+    case DragOperator::OP_ADD: return "+";
+    case DragOperator::OP_MULTIPLY: return "X";
+    case DragOperator::OP_SUBTRACT: return "-";
+    case DragOperator::OP_EQUALS: return "=";
     }
     return " ";
 }
 
 std::optional<DragOperator> OperatorOfCaption(std::string_view caption)
 {
-    for (const DragOperator op : {DragOperator::OP_DIVIDE, DragOperator::OP_ADD, DragOperator::OP_MULTIPLY,
-                                  DragOperator::OP_SUBTRACT, DragOperator::OP_EQUALS}) {
+    for (const DragOperator op :
+         {DragOperator::OP_DIVIDE, DragOperator::OP_ADD, DragOperator::OP_MULTIPLY,
+          DragOperator::OP_SUBTRACT, DragOperator::OP_EQUALS}) {
         if (caption == OperatorCaption(op))
             return op;
     }
@@ -188,7 +181,8 @@ DragEngine::Computed DragEngine::Compute()
 
     const bool sum = op == DragOperator::OP_ADD;
     const std::optional<double> a = sum ? SumReading(s.runningValue) : WholeReading(s.runningValue);
-    const std::optional<double> b = sum ? SumReading(s.secondOperand) : WholeReading(s.secondOperand);
+    const std::optional<double> b =
+        sum ? SumReading(s.secondOperand) : WholeReading(s.secondOperand);
     if (!a || !b)
         return Computed::Refused;
     double result = 0;
@@ -197,12 +191,8 @@ DragEngine::Computed DragEngine::Compute()
         // Rounded, so that cancellation leaves no binary residue: 0.3 - 0.1 - 0.2 is 0.
         result = RoundSum(*a + *b, *a, *b);
         break;
-    case DragOperator::OP_SUBTRACT:
-        result = RoundSum(*a - *b, *a, *b);
-        break;
-    case DragOperator::OP_MULTIPLY:
-        result = *a * *b;
-        break;
+    case DragOperator::OP_SUBTRACT: result = RoundSum(*a - *b, *a, *b); break;
+    case DragOperator::OP_MULTIPLY: result = *a * *b; break;
     default:
         if (*b == 0)
             return Computed::DivideByZero;
@@ -224,8 +214,8 @@ DragOutcome DragEngine::PressOperator(DragOperator op)
     const std::string_view caption = OperatorCaption(op);
 
     // A sign minus typed after an operator still waits for its number: another "-" has nothing to
-    // add, and any other operator takes the sign back and replaces the pending operator, as a second
-    // operator in a row does. The lone "-" is never taken as an operand.
+    // add, and any other operator takes the sign back and replaces the pending operator, as a
+    // second operator in a row does. The lone "-" is never taken as an operand.
     if (s.entryState == EntryState::NEG && s.operandCount == 1) {
         if (op == DragOperator::OP_SUBTRACT)
             return DragOutcome::Nothing();
@@ -274,7 +264,8 @@ DragOutcome DragEngine::PressOperator(DragOperator op)
             return DragOutcome::Beep();
         }
         if (computed == Computed::DivideByZero)
-            outcome = DragOutcome::Message(AppTitle, DivideByZeroMessage, DragMessageKind::Exclamation);
+            outcome =
+                DragOutcome::Message(AppTitle, DivideByZeroMessage, DragMessageKind::Exclamation);
         if (s.traceOn)
             s.trace.push_back(s.display);
         s.display = ResultText(s.runningValue);

@@ -11,10 +11,10 @@
 // reads the clipboard first and passes the text in, and copying is the window reading the display.
 //
 // Guarantees: no key ever shows "nan" or "inf". A key that would need a number where the text is
-// none ("abc" X 2, the square root of a lone "-"), the root of a negative number, or a result beyond
-// the range of a double is refused as a whole: every field and list stays as it was before the key
-// and the outcome is a beep. Division by zero is not refused: the outcome is the message "Can't
-// divide by zero" and the calculation goes on with the running value. No text grows beyond
+// none ("abc" X 2, the square root of a lone "-"), the root of a negative number, or a result
+// beyond the range of a double is refused as a whole: every field and list stays as it was before
+// the key and the outcome is a beep. Division by zero is not refused: the outcome is the message
+// "Can't divide by zero" and the calculation goes on with the running value. No text grows beyond
 // LongestText characters: a longer paste, drop or note, and a digit or sign that would lengthen the
 // display past it, are refused in the same way.
 #include <cstddef>
@@ -91,8 +91,12 @@ struct [[nodiscard]] DragOutcome {
     DragMessageKind kind = DragMessageKind::Exclamation;
 
     static constexpr DragOutcome Nothing() { return {}; }
-    static constexpr DragOutcome Beep() { return {Action::Beep, {}, {}, DragMessageKind::Exclamation}; }
-    static constexpr DragOutcome Message(std::string_view title, std::string_view text, DragMessageKind kind)
+    static constexpr DragOutcome Beep()
+    {
+        return {Action::Beep, {}, {}, DragMessageKind::Exclamation};
+    }
+    static constexpr DragOutcome Message(std::string_view title, std::string_view text,
+                                         DragMessageKind kind)
     {
         return {Action::Message, title, text, kind};
     }
@@ -106,8 +110,8 @@ public:
     static constexpr std::string_view AppTitle = "Qwerl";
     static constexpr std::string_view DivideByZeroMessage = "Can't divide by zero";
     static constexpr std::string_view ClearAllTrace = "Clear all";
-    // The most characters (not bytes of UTF-8) the display, a memory or trace entry and a note hold:
-    // a longer text would only freeze the lists that show it, and no number needs more.
+    // The most characters (not bytes of UTF-8) the display, a memory or trace entry and a note
+    // hold: a longer text would only freeze the lists that show it, and no number needs more.
     static constexpr std::size_t LongestText = 1100;
 
     // One call per button, drop or selection.
@@ -133,7 +137,8 @@ public:
     DragOutcome SelectTraceEntry(int index);
 
     const DragState& state() const { return m_state; }
-    // The selected memory entry's text, "" when none is selected: what a drag from the list carries.
+    // The selected memory entry's text, "" when none is selected: what a drag from the list
+    // carries.
     std::string SelectedMemoryText() const;
 
 private:

@@ -107,7 +107,8 @@ void CheckState(const DragEngine& engine, const Outside& outside)
     const int memory = int(e.memory.size());
     FUZZ_CHECK(e.memorySelection >= -1 && e.memorySelection < memory, "memory selection %d of %d",
                e.memorySelection, memory);
-    const std::string selected = e.memorySelection < 0 ? std::string() : e.memory[std::size_t(e.memorySelection)];
+    const std::string selected =
+        e.memorySelection < 0 ? std::string() : e.memory[std::size_t(e.memorySelection)];
     FUZZ_CHECK(engine.SelectedMemoryText() == selected, "selected memory text %s",
                engine.SelectedMemoryText().c_str());
     const int trace = int(e.trace.size());
@@ -142,7 +143,8 @@ void CheckFunctionText(const DragEngine& e, const DragOutcome& outcome)
         return;
     const std::string& text = e.state().display;
     FUZZ_CHECK(!ShowsInfOrNan(text), "function gave %s", text.c_str());
-    FUZZ_CHECK(!text.empty() && (text[0] == ' ' || text[0] == '-'), "function gave %s", text.c_str());
+    FUZZ_CHECK(!text.empty() && (text[0] == ' ' || text[0] == '-'), "function gave %s",
+               text.c_str());
     FUZZ_CHECK(text.size() <= 23, "function text of %zu characters: %s", text.size(), text.c_str());
 }
 
@@ -151,29 +153,32 @@ DragOutcome Step(DragEngine& e, FuzzInput& in, std::string& clipboard, Outside& 
 {
     static const char* const operators[] = {"/", "+", "X", "-", "=", "x", ""};
     switch (in.byte() % 20) {
-    case 0: case 1: case 2: case 3:
-        return e.PressDigit(in.byte() % 11);
-    case 4:
-        return e.PressPoint();
-    case 5: case 6: case 7: {
+    case 0:
+    case 1:
+    case 2:
+    case 3: return e.PressDigit(in.byte() % 11);
+    case 4: return e.PressPoint();
+    case 5:
+    case 6:
+    case 7: {
         // "x" and "" are no operator's caption: no button sends them.
-        const std::optional<qwerl::DragOperator> op = qwerl::OperatorOfCaption(operators[in.byte() % 7]);
+        const std::optional<qwerl::DragOperator> op =
+            qwerl::OperatorOfCaption(operators[in.byte() % 7]);
         if (!op)
             return DragOutcome::Nothing();
         const DragOutcome outcome = e.PressOperator(*op);
         // A computed running value goes to the display as result text.
         const DragState& s = e.state();
-        if (!Beeps(outcome) && s.operandCount == 1 && std::holds_alternative<double>(s.runningValue)) {
+        if (!Beeps(outcome) && s.operandCount == 1
+            && std::holds_alternative<double>(s.runningValue)) {
             const std::string& text = s.display;
-            FUZZ_CHECK(!ShowsInfOrNan(text) && !text.empty() && text.size() <= 22,
-                       "result text %s", text.c_str());
+            FUZZ_CHECK(!ShowsInfOrNan(text) && !text.empty() && text.size() <= 22, "result text %s",
+                       text.c_str());
         }
         return outcome;
     }
-    case 8:
-        return e.ClearAll();
-    case 9:
-        return e.ClearEntry();
+    case 8: return e.ClearAll();
+    case 9: return e.ClearEntry();
     case 10: {
         DragOutcome outcome;
         switch (in.byte() % 4) {
@@ -185,8 +190,7 @@ DragOutcome Step(DragEngine& e, FuzzInput& in, std::string& clipboard, Outside& 
         CheckFunctionText(e, outcome);
         return outcome;
     }
-    case 11:
-        return e.ToggleTrace();
+    case 11: return e.ToggleTrace();
     case 12: {
         const std::string note = outside.add(OutsideText(in));
         return CheckTaken(e.AddNote(note), note);
@@ -199,8 +203,7 @@ DragOutcome Step(DragEngine& e, FuzzInput& in, std::string& clipboard, Outside& 
     case 14:
         clipboard = outside.add(OutsideText(in));
         return CheckTaken(e.PasteDisplay(clipboard), clipboard);
-    case 15:
-        return e.DeleteMemoryEntry();
+    case 15: return e.DeleteMemoryEntry();
     case 16: {
         const std::string value = outside.add(OutsideText(in));
         return CheckTaken(e.DropOnDisplay(value), value);
@@ -209,10 +212,8 @@ DragOutcome Step(DragEngine& e, FuzzInput& in, std::string& clipboard, Outside& 
         const std::string value = outside.add(OutsideText(in));
         return CheckTaken(e.DropOnMemory(value), value);
     }
-    case 18:
-        return e.SelectMemoryEntry(static_cast<std::int8_t>(in.byte()));
-    default:
-        return e.SelectTraceEntry(static_cast<std::int8_t>(in.byte()));
+    case 18: return e.SelectMemoryEntry(static_cast<std::int8_t>(in.byte()));
+    default: return e.SelectTraceEntry(static_cast<std::int8_t>(in.byte()));
     }
 }
 
@@ -229,13 +230,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const DragState before = engine.state();
         const DragOutcome outcome = Step(engine, in, clipboard, outside);
         switch (outcome.action) {
-        case DragOutcome::Action::Nothing:
-            break;
+        case DragOutcome::Action::Nothing: break;
         case DragOutcome::Action::Beep:
             FUZZ_CHECK(engine.state() == before, "a refused key changed the state");
             break;
         case DragOutcome::Action::Message:
-            FUZZ_CHECK(outcome.title == DragEngine::AppTitle && outcome.text == DragEngine::DivideByZeroMessage
+            FUZZ_CHECK(outcome.title == DragEngine::AppTitle
+                           && outcome.text == DragEngine::DivideByZeroMessage
                            && outcome.kind == qwerl::DragMessageKind::Exclamation,
                        "message %.*s: %.*s", int(outcome.title.size()), outcome.title.data(),
                        int(outcome.text.size()), outcome.text.data());

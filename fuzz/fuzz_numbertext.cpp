@@ -20,7 +20,8 @@ static void CheckGeneralText(double value)
     // The text carries 15 significant digits: it reads back to the value so rounded (the largest
     // doubles are cut instead, so that they stay finite).
     if (std::fabs(value) <= 1.79769313486231e308)
-        FUZZ_CHECK(back == qwerl::RoundToSignificant(value, 15), "%s from %.17g", text.c_str(), value);
+        FUZZ_CHECK(back == qwerl::RoundToSignificant(value, 15), "%s from %.17g", text.c_str(),
+                   value);
     FUZZ_CHECK(qwerl::GeneralText(back) == text, "%s", text.c_str());
 }
 

@@ -35,8 +35,8 @@ public:
     ScratchFile()
     {
         std::error_code ignored;
-        const bool inMemory = std::filesystem::is_directory("/dev/shm", ignored)
-            && ::access("/dev/shm", W_OK) == 0;
+        const bool inMemory =
+            std::filesystem::is_directory("/dev/shm", ignored) && ::access("/dev/shm", W_OK) == 0;
         const std::filesystem::path base =
             inMemory ? std::filesystem::path("/dev/shm") : std::filesystem::temp_directory_path();
         std::string pattern = (base / "qwerl-fuzz-XXXXXX").string();

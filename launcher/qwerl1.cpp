@@ -69,7 +69,8 @@ protected:
         QStylePainter painter(this);
         QStyleOptionGroupBox option;
         initStyleOption(&option);
-        const QRect frame = style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxFrame, this);
+        const QRect frame =
+            style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxFrame, this);
         qDrawShadeRect(&painter, frame, palette(), true, 1);
         option.subControls &= ~QStyle::SC_GroupBoxFrame;
         painter.drawComplexControl(QStyle::CC_GroupBox, option);
@@ -88,14 +89,24 @@ constexpr LauncherLayout Layout{
     {"Command2", "Rpn", {1080, 2700, 915, 375}, DialogFont},
     {"Picture1", "", {240, 2520, 555, 615}, WindowFont, "Drag icon"},
     {"Command1", "Done", {5340, 2700, 1215, 435}, DialogFont},
-    {"Text1", "Try an option.", {2820, 360, 3795, 1995}, FaceFont("MS Sans Serif", 9.75, true), "Explanation"},
-    {"Label1", "Read the text box captions", {300, 480, 2355, 1095}, FaceFont("MS Sans Serif", 13.5, true)},
+    {"Text1",
+     "Try an option.",
+     {2820, 360, 3795, 1995},
+     FaceFont("MS Sans Serif", 9.75, true),
+     "Explanation"},
+    {"Label1",
+     "Read the text box captions",
+     {300, 480, 2355, 1095},
+     FaceFont("MS Sans Serif", 13.5, true)},
 };
 
 // Outside a dialog Qt's buttons answer only Space; Return and Enter press the focused one too.
 constexpr ButtonOptions LauncherButton{.autoDefault = true};
 
-QString Text(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+QString Text(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 // The row's name, place, font and spoken name, for a control that is neither button nor label.
 void PlaceControl(QWidget* control, const ControlRow& row)
@@ -110,9 +121,9 @@ void PlaceControl(QWidget* control, const ControlRow& row)
 } // namespace
 
 Qwerl1::Qwerl1(QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                          | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint
-                          | Qt::MSWindowsFixedSizeDialogHint)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                          | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                          | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
 {
     setObjectName(QStringLiteral("qwerl1"));
     // Once per program: the factory serves every launcher made afterwards.
@@ -191,7 +202,8 @@ void Qwerl1::createControls()
     QWidget* viewport = m_text1->viewport();
     m_text1->setContextMenuPolicy(Qt::NoContextMenu);
     viewport->setContextMenuPolicy(Qt::NoContextMenu);
-    new RightButtonDrag(viewport, [this] { return m_text1->toPlainText(); }, m_picture1->pixmap());
+    new RightButtonDrag(
+        viewport, [this] { return m_text1->toPlainText(); }, m_picture1->pixmap());
     new ValueDropTarget(viewport, [this](const QString& value) { Text1_DragDrop(value); });
     viewport->installEventFilter(this);
 
@@ -251,9 +263,13 @@ bool Qwerl1::eventFilter(QObject* watched, QEvent* event)
     // behind that update.
     if (watched == windowHandle() && event->type() == QEvent::Expose) {
         windowHandle()->removeEventFilter(this);
-        QMetaObject::invokeMethod(this, [this] {
-            QCoreApplication::postEvent(this, new QEvent(FirstPaintedEvent), Qt::LowEventPriority);
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                QCoreApplication::postEvent(this, new QEvent(FirstPaintedEvent),
+                                            Qt::LowEventPriority);
+            },
+            Qt::QueuedConnection);
     }
     // A left press inside the selection would arm the text box's own drag of the selected text.
     // Placing the cursor first (and leaving the view where it was) makes every left press a plain
@@ -272,10 +288,7 @@ bool Qwerl1::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void Qwerl1::Command1_Click()
-{
-    emit doneRequested();
-}
+void Qwerl1::Command1_Click() { emit doneRequested(); }
 
 void Qwerl1::Command4_Click()
 {
@@ -291,8 +304,11 @@ void Qwerl1::Command2_Click()
 
 void Qwerl1::Command3_Click()
 {
-    m_text1->setPlainText(QStringLiteral("Use you right mouse button to Drag and drop from the calculator to the text box and back,")
-                          + QStringLiteral(" drag and drop from the calculators display to the list box memory and back."));
+    m_text1->setPlainText(
+        QStringLiteral(
+            "Use you right mouse button to Drag and drop from the calculator to the text box and back,")
+        + QStringLiteral(
+            " drag and drop from the calculators display to the list box memory and back."));
     emit dragRequested();
 }
 

@@ -35,7 +35,8 @@ int main(int argc, char* argv[])
             renderer.render(&painter);
         }
         // Convert so the PNG carries plain RGBA, as icon themes expect.
-        if (!image.convertToFormat(QImage::Format_ARGB32).save(QString::fromLocal8Bit(argv[i + 1]), "PNG")) {
+        if (!image.convertToFormat(QImage::Format_ARGB32)
+                 .save(QString::fromLocal8Bit(argv[i + 1]), "PNG")) {
             std::fprintf(stderr, "%s: cannot write %s\n", argv[0], argv[i + 1]);
             return 1;
         }

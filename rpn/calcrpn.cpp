@@ -32,7 +32,10 @@ constexpr int CLIENT_WIDTH = 3735;
 constexpr int CLIENT_HEIGHT = 3615;
 constexpr ControlFont CLIENT_FONT = FaceFont("System", 9.75, true);
 
-constexpr ControlRow READOUT{"Readout", "0", {120, 120, 3495, 375}, FaceFont("MS Sans Serif", 13.5)};
+constexpr ControlRow READOUT{"Readout",
+                             "0",
+                             {120, 120, 3495, 375},
+                             FaceFont("MS Sans Serif", 13.5)};
 constexpr ControlRow LABEL_FIX{"LabelFix", "Fix 4", {105, 600, 510, 255}};
 // The check box has no caption of its own: the label beside it names it.
 constexpr ControlRow FIX_DEC{"FixDec", "", {240, 840, 255, 255}, WindowFont, "Fix 4"};
@@ -48,18 +51,29 @@ constexpr PictureKey PICTURE_KEYS[] = {
     {{"Devide", "", {720, 600, 480, 480}, WindowFont, "Divide"}, KeySymbol::Slash, RpnKey{'/'}},
     {{"Mult", "", {1320, 600, 480, 480}, WindowFont, "Multiply"}, KeySymbol::Asterisk, RpnKey{'*'}},
     {{"Minus", "", {1920, 600, 480, 480}, WindowFont, "Subtract"}, KeySymbol::Minus, RpnKey{'-'}},
-    {{"xby1", "", {2520, 600, 480, 480}, WindowFont, "Reciprocal"}, KeySymbol::Reciprocal, RpnKey{'X'}},
+    {{"xby1", "", {2520, 600, 480, 480}, WindowFont, "Reciprocal"},
+     KeySymbol::Reciprocal,
+     RpnKey{'X'}},
     {{"Pi", "", {3120, 600, 480, 480}, WindowFont, "Pi"}, KeySymbol::Pi, RpnKey{'P'}},
     {{"Plus", "", {1920, 1200, 480, 480}, WindowFont, "Add"}, KeySymbol::Plus, RpnKey{'+'}},
-    {{"SquareRoot", "", {2520, 1200, 480, 480}, WindowFont, "Square root"}, KeySymbol::Root, RpnKey{'R'}},
+    {{"SquareRoot", "", {2520, 1200, 480, 480}, WindowFont, "Square root"},
+     KeySymbol::Root,
+     RpnKey{'R'}},
     {{"XSquare", "", {3120, 1200, 480, 480}, WindowFont, "Square"}, KeySymbol::Square, RpnKey{'S'}},
-    {{"SwapXY", "", {1920, 1800, 480, 480}, WindowFont, "Swap X and Y"}, KeySymbol::SwapXY, RpnKey{'='}},
-    {{"Change", "", {2520, 1800, 480, 480}, WindowFont, "Change sign"}, KeySymbol::PlusMinus,
+    {{"SwapXY", "", {1920, 1800, 480, 480}, WindowFont, "Swap X and Y"},
+     KeySymbol::SwapXY,
+     RpnKey{'='}},
+    {{"Change", "", {2520, 1800, 480, 480}, WindowFont, "Change sign"},
+     KeySymbol::PlusMinus,
      RpnKey::KEY_CHANGESIGN},
-    {{"Down", "", {2520, 2400, 480, 480}, WindowFont, "Roll down"}, KeySymbol::DownTriangle,
+    {{"Down", "", {2520, 2400, 480, 480}, WindowFont, "Roll down"},
+     KeySymbol::DownTriangle,
      RpnKey::KEY_ROLLDOWN},
-    {{"Up", "", {3120, 2400, 480, 480}, WindowFont, "Roll up"}, KeySymbol::UpTriangle, RpnKey::KEY_ROLLUP},
-    {{"Backspace", "", {2520, 3000, 1080, 480}, WindowFont, "Backspace"}, KeySymbol::Backspace,
+    {{"Up", "", {3120, 2400, 480, 480}, WindowFont, "Roll up"},
+     KeySymbol::UpTriangle,
+     RpnKey::KEY_ROLLUP},
+    {{"Backspace", "", {2520, 3000, 1080, 480}, WindowFont, "Backspace"},
+     KeySymbol::Backspace,
      RpnKey::KEY_BACKSPACE},
 };
 
@@ -82,7 +96,9 @@ constexpr CaptionKey CAPTION_KEYS[] = {
     {{"Number_7", "7", {120, 1200, 480, 480}}, RpnKey{'7'}, Qt::ClickFocus},
     {{"Number_8", "8", {720, 1200, 480, 480}}, RpnKey{'8'}, Qt::ClickFocus},
     {{"Number_9", "9", {1320, 1200, 480, 480}}, RpnKey{'9'}, Qt::ClickFocus},
-    {{"Decimal", ".", {1320, 3000, 480, 480}, WindowFont, "Decimal point"}, RpnKey{'.'}, Qt::ClickFocus},
+    {{"Decimal", ".", {1320, 3000, 480, 480}, WindowFont, "Decimal point"},
+     RpnKey{'.'},
+     Qt::ClickFocus},
     {{"LastX", "L", {3120, 1800, 495, 495}, WindowFont, "Last X"}, RpnKey{'L'}, Qt::StrongFocus},
     {{"Enter", "Enter", {1920, 2400, 495, 1095}}, RpnKey::KEY_ENTER, Qt::StrongFocus},
 };
@@ -94,9 +110,7 @@ QString Text(std::string_view text)
 
 } // namespace
 
-Calcrpn::Calcrpn(Dialogs& dialogs, QWidget* parent)
-    : QMainWindow(parent)
-    , m_dialogs(dialogs)
+Calcrpn::Calcrpn(Dialogs& dialogs, QWidget* parent) : QMainWindow(parent), m_dialogs(dialogs)
 {
     setObjectName(QStringLiteral("Calcrpn"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -126,7 +140,8 @@ Calcrpn::Calcrpn(Dialogs& dialogs, QWidget* parent)
     m_readout->setPalette(readoutPalette);
     m_readout->setAutoFillBackground(true);
     // The text itself is the accessible name; the description says what the number is.
-    m_readout->setAccessibleDescription(QStringLiteral("Readout: the X register, or the number being typed"));
+    m_readout->setAccessibleDescription(
+        QStringLiteral("Readout: the X register, or the number being typed"));
 
     MakeLabel(client, LABEL_FIX)->setAlignment(Qt::AlignCenter);
 
@@ -144,12 +159,14 @@ Calcrpn::Calcrpn(Dialogs& dialogs, QWidget* parent)
         button->setGeometry(key.row.place.rect());
         button->setAccessibleName(Text(key.row.spoken));
         button->setToolTip(Text(key.row.spoken));
-        connect(button, &QAbstractButton::clicked, this, [this, code = key.key] { PressKey(code); });
+        connect(button, &QAbstractButton::clicked, this,
+                [this, code = key.key] { PressKey(code); });
     }
 
     for (const CaptionKey& key : CAPTION_KEYS) {
         QPushButton* button =
-            MakeButton(client, key.row, {.focus = key.focus, .autoDefault = false, .narrowToFit = true});
+            MakeButton(client, key.row,
+                       {.focus = key.focus, .autoDefault = false, .narrowToFit = true});
         connect(button, &QPushButton::clicked, this, [this, code = key.key] { PressKey(code); });
         if (key.key == RpnKey{'L'})
             m_lastX = button;
@@ -182,13 +199,14 @@ void Calcrpn::PressKey(RpnKey key)
 {
     switch (m_engine.PressKey(key)) {
     case RpnEvent::DivideByZero:
-        m_dialogs.showMessage(this, QStringLiteral("ERROR"), QStringLiteral("Attempted Devide by zero."), MessageKind::Warning);
+        m_dialogs.showMessage(this, QStringLiteral("ERROR"),
+                              QStringLiteral("Attempted Devide by zero."), MessageKind::Warning);
         break;
     case RpnEvent::Overflow:
-        m_dialogs.showMessage(this, QStringLiteral("ERROR"), QStringLiteral("Overflow."), MessageKind::Warning);
+        m_dialogs.showMessage(this, QStringLiteral("ERROR"), QStringLiteral("Overflow."),
+                              MessageKind::Warning);
         break;
-    case RpnEvent::None:
-        break;
+    case RpnEvent::None: break;
     }
     UpdateReadout();
     m_enter->setFocus();
@@ -226,17 +244,10 @@ void Calcrpn::Form_KeyUp(const QKeyEvent& event)
 {
     switch (event.key()) {
     case Qt::Key_Return:
-    case Qt::Key_Enter:
-        PressKey(RpnKey::KEY_ENTER);
-        break;
-    case Qt::Key_PageUp:
-        PressKey(RpnKey::KEY_ROLLUP);
-        break;
-    case Qt::Key_PageDown:
-        PressKey(RpnKey::KEY_ROLLDOWN);
-        break;
-    default:
-        break;
+    case Qt::Key_Enter: PressKey(RpnKey::KEY_ENTER); break;
+    case Qt::Key_PageUp: PressKey(RpnKey::KEY_ROLLUP); break;
+    case Qt::Key_PageDown: PressKey(RpnKey::KEY_ROLLDOWN); break;
+    default: break;
     }
 }
 

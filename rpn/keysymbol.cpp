@@ -61,9 +61,7 @@ void PaintSymbol(QPainter& p, KeySymbol symbol)
         p.drawLine(QPointF(10, 12.5), QPointF(22, 19.5));
         p.drawLine(QPointF(10, 19.5), QPointF(22, 12.5));
         break;
-    case KeySymbol::Minus:
-        p.fillRect(QRectF(8, 14.5, 16, 3), Qt::black);
-        break;
+    case KeySymbol::Minus: p.fillRect(QRectF(8, 14.5, 16, 3), Qt::black); break;
     case KeySymbol::Plus:
         p.fillRect(QRectF(8, 14.5, 16, 3), Qt::black);
         p.fillRect(QRectF(14.5, 8, 3, 16), Qt::black);
@@ -90,8 +88,8 @@ void PaintSymbol(QPainter& p, KeySymbol symbol)
     }
     case KeySymbol::Root:
         p.setPen(Stroke(1.8));
-        p.drawPolyline(QPolygonF(
-            {QPointF(6.5, 17), QPointF(9.5, 15.5), QPointF(13.5, 24), QPointF(18.5, 7), QPointF(26, 7)}));
+        p.drawPolyline(QPolygonF({QPointF(6.5, 17), QPointF(9.5, 15.5), QPointF(13.5, 24),
+                                  QPointF(18.5, 7), QPointF(26, 7)}));
         break;
     case KeySymbol::Square: {
         p.setPen(Stroke(2));

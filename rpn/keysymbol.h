@@ -17,12 +17,12 @@ enum class KeySymbol {
     Pi,
     Plus,
     Root,
-    Square,     // X with a superscript 2
-    SwapXY,     // X and Y joined by a double arrow
+    Square, // X with a superscript 2
+    SwapXY, // X and Y joined by a double arrow
     PlusMinus,
     DownTriangle,
     UpTriangle,
-    Backspace,  // left arrow and the words "Back space"
+    Backspace, // left arrow and the words "Back space"
 };
 
 // The design box of a symbol in pixels: 32 x 32, the Backspace key 72 x 32.

@@ -5,16 +5,12 @@
 namespace qwerl {
 
 PictureButton::PictureButton(KeySymbol symbol, QWidget* parent)
-    : QAbstractButton(parent)
-    , m_symbol(symbol)
+    : QAbstractButton(parent), m_symbol(symbol)
 {
     setFocusPolicy(Qt::NoFocus);
 }
 
-QSize PictureButton::sizeHint() const
-{
-    return KeySymbolSize(m_symbol).toSize();
-}
+QSize PictureButton::sizeHint() const { return KeySymbolSize(m_symbol).toSize(); }
 
 void PictureButton::paintEvent(QPaintEvent*)
 {

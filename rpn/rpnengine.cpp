@@ -17,10 +17,7 @@ constexpr std::string_view PI_TEXT = "3.141592654";
 constexpr std::u32string_view KEYBOARD_KEYS = U"0123456789XSRLC.+-*/=";
 
 // The engine dispatches on the code itself: most key codes are characters without a name.
-constexpr int Code(RpnKey key)
-{
-    return static_cast<int>(key);
-}
+constexpr int Code(RpnKey key) { return static_cast<int>(key); }
 
 } // namespace
 
@@ -98,15 +95,9 @@ RpnEvent RpnEngine::TwoOperand(char operation)
     const double y = m_stack[STACK_Y];
     double result = 0;
     switch (operation) {
-    case '+':
-        result = RoundSum(y + x, y, x);
-        break;
-    case '-':
-        result = RoundSum(y - x, y, x);
-        break;
-    case '*':
-        result = y * x;
-        break;
+    case '+': result = RoundSum(y + x, y, x); break;
+    case '-': result = RoundSum(y - x, y, x); break;
+    case '*': result = y * x; break;
     case '/':
         if (x == 0)
             return RpnEvent::DivideByZero;
@@ -159,10 +150,8 @@ RpnEvent RpnEngine::PressKey(RpnKey key)
     case Code(RpnKey::KEY_CHANGESIGN):
     case Code(RpnKey::KEY_ROLLUP):
     case Code(RpnKey::KEY_ROLLDOWN):
-    case Code(RpnKey::KEY_ENTER):
-        break;
-    default:
-        return RpnEvent::None;
+    case Code(RpnKey::KEY_ENTER): break;
+    default: return RpnEvent::None;
     }
 
     // Every other action works on the stack, so a number being typed goes onto it first.
@@ -175,8 +164,7 @@ RpnEvent RpnEngine::PressKey(RpnKey key)
     case '+':
     case '-':
     case '*':
-    case '/':
-        return TwoOperand(static_cast<char>(code));
+    case '/': return TwoOperand(static_cast<char>(code));
     case '=':
         m_stack[STACK_SCRATCH] = x;
         x = m_stack[STACK_Y];
@@ -199,22 +187,12 @@ RpnEvent RpnEngine::PressKey(RpnKey key)
         x = square;
         return RpnEvent::None;
     }
-    case 'R':
-        x = std::sqrt(std::fabs(x));
-        return RpnEvent::None;
-    case 'L':
-        return EnterText(GeneralText(m_stack[STACK_LASTX]));
-    case 'P':
-        return EnterText(std::string(PI_TEXT));
-    case Code(RpnKey::KEY_CHANGESIGN):
-        x = -x;
-        return RpnEvent::None;
-    case Code(RpnKey::KEY_ROLLUP):
-        RollUp();
-        return RpnEvent::None;
-    case Code(RpnKey::KEY_ROLLDOWN):
-        RollDown();
-        return RpnEvent::None;
+    case 'R': x = std::sqrt(std::fabs(x)); return RpnEvent::None;
+    case 'L': return EnterText(GeneralText(m_stack[STACK_LASTX]));
+    case 'P': return EnterText(std::string(PI_TEXT));
+    case Code(RpnKey::KEY_CHANGESIGN): x = -x; return RpnEvent::None;
+    case Code(RpnKey::KEY_ROLLUP): RollUp(); return RpnEvent::None;
+    case Code(RpnKey::KEY_ROLLDOWN): RollDown(); return RpnEvent::None;
     case Code(RpnKey::KEY_ENTER):
         // After typing, Enter only pushes the typed number; with nothing typed it duplicates X.
         if (typing)

@@ -48,7 +48,7 @@ std::optional<std::string> ResolveTarget(const std::string& path, Target& target
     for (int links = 0;; ++links) {
         if (::lstat(target.path.c_str(), &target.st) != 0) {
             if (errno == ENOENT)
-                return std::nullopt;   // to be created; a missing directory fails at creation
+                return std::nullopt; // to be created; a missing directory fails at creation
             return Reason(errno);
         }
         if (!S_ISLNK(target.st.st_mode))
@@ -221,7 +221,7 @@ std::optional<std::string> WriteInPlace(const Target& target, std::string_view b
     if (::fstat(fd, &st) != 0)
         return fail(errno);
     if (st.st_dev != target.st.st_dev || st.st_ino != target.st.st_ino || !S_ISREG(st.st_mode))
-        return fail(EAGAIN);   // replaced since it was looked at
+        return fail(EAGAIN); // replaced since it was looked at
     // Claims the room first, so that a full disk refuses before a byte of the old file changes.
     // A file system that cannot claim room in advance is written all the same.
     if (!bytes.empty() && ::fallocate(fd, 0, 0, off_t(bytes.size())) != 0 && errno != EOPNOTSUPP)

@@ -41,16 +41,20 @@ namespace {
 constexpr int ClientHeight = 3345;
 constexpr ControlRow ButtonPanel{"ButtonPanel", "", {0, 0, 3405, 3345}};
 // Its text is its accessible name, so a screen reader reads the number itself.
-constexpr ControlRow PanelResult{"PanelResult", "", {120, 120, 3165, 495},
+constexpr ControlRow PanelResult{"PanelResult",
+                                 "",
+                                 {120, 120, 3165, 495},
                                  FaceFont("MS Sans Serif", 12, true)};
 // Its font is the tape's, set with the tape font.
-constexpr ControlRow PictureMem{"PictureMem", "", {120, 1290, 480, 480}, WindowFont, "Memory in use"};
-constexpr ControlRow NumLockState{"NumLockState", "", {1740, 2790, 420, 420},
-                                  FaceFont("MS Sans Serif", 6.75, true), "Num Lock"};
+constexpr ControlRow PictureMem{
+    "PictureMem", "", {120, 1290, 480, 480}, WindowFont, "Memory in use"};
+constexpr ControlRow NumLockState{
+    "NumLockState", "", {1740, 2790, 420, 420}, FaceFont("MS Sans Serif", 6.75, true), "Num Lock"};
 constexpr ControlRow TapePanel{"TapePanel", "", {3405, 0, 4215, 3345}};
 constexpr ControlRow GridTape{"GridTape", "", {75, 90, 4050, 3165}, WindowFont, "Paper tape"};
 // The mark cells the engine prints; the widest of them decides whether the mark column must grow.
-constexpr const char* TapeMarkCells[] = {" +", " -", " *", " /", " ^", " =", " T", " SQ", " %=", " 1/"};
+constexpr const char* TapeMarkCells[] = {" +", " -", " *",  " /",  " ^",
+                                         " =", " T", " SQ", " %=", " 1/"};
 constexpr int DesignLeft = 1170;
 constexpr int DesignTop = 3270;
 
@@ -185,13 +189,14 @@ void FormCalc::buildMenus()
         menu->setObjectName(QLatin1String(name));
         for (int i = 0; i < static_cast<int>(std::size(items)); ++i) {
             QAction* action = items[i].caption
-                ? menu->addAction(QString::fromLatin1(items[i].caption))
-                : menu->addSeparator();
+                                  ? menu->addAction(QString::fromLatin1(items[i].caption))
+                                  : menu->addSeparator();
             action->setObjectName(QStringLiteral("%1_%2").arg(QLatin1String(name)).arg(i));
             if (!items[i].shortcut.isEmpty())
                 action->setShortcut(items[i].shortcut);
             if (items[i].caption)
-                connect(action, &QAction::triggered, this, [this, handler, i] { (this->*handler)(i); });
+                connect(action, &QAction::triggered, this,
+                        [this, handler, i] { (this->*handler)(i); });
             actions[i] = action;
         }
     };
@@ -213,12 +218,9 @@ void FormCalc::buildMenus()
     build(m_mnuEdit, "mnu_Edit", editItems, m_editItems, &FormCalc::mnu_Edit_Click);
 
     m_mnuView = menuBar()->addMenu(QStringLiteral("&View"));
-    const Item viewItems[] = {{"&Tape Visible", {}},
-                              {"Tape &Font...", {}},
-                              {nullptr, {}},
-                              {"Floating &Point", {}},
-                              {"Fixed - &2 decimals", {}},
-                              {"Fixed - &4 decimals", {}}};
+    const Item viewItems[] = {
+        {"&Tape Visible", {}},   {"Tape &Font...", {}},       {nullptr, {}},
+        {"Floating &Point", {}}, {"Fixed - &2 decimals", {}}, {"Fixed - &4 decimals", {}}};
     build(m_mnuView, "mnu_View", viewItems, m_viewItems, &FormCalc::mnu_View_Click);
     m_viewItems[VIEW_TAPE_VISIBLE]->setCheckable(true);
     m_viewItems[VIEW_TAPE_VISIBLE]->setChecked(true);
@@ -301,7 +303,8 @@ void FormCalc::Form_Load()
 void FormCalc::applyTapeVisibility(bool visible)
 {
     // The tape is never hidden as a control: the window gets narrow enough to cut it off.
-    const int clientWidth = visible ? TapePanel.place.left + TapePanel.place.width : ButtonPanel.place.width;
+    const int clientWidth =
+        visible ? TapePanel.place.left + TapePanel.place.width : ButtonPanel.place.width;
     const QSize client = TwipsSize(clientWidth, ClientHeight);
     m_client->setFixedSize(client);
     setFixedSize(client.width(), client.height() + menuBar()->heightForWidth(client.width()));
@@ -322,10 +325,12 @@ void FormCalc::layoutTape()
     input.textHeightPixels = metrics.height();
     input.gridWidthTwips = GridTape.place.width;
     input.tapeAreaHeightTwips = GridTape.place.height;
-    input.scrollBarWidthPixels = m_gridTape->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_gridTape);
+    input.scrollBarWidthPixels =
+        m_gridTape->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_gridTape);
     input.twipsPerPixel = TwipsPerPixel;
     for (const char* mark : TapeMarkCells)
-        input.widestMarkPixels = std::max(input.widestMarkPixels, metrics.horizontalAdvance(QLatin1String(mark)));
+        input.widestMarkPixels =
+            std::max(input.widestMarkPixels, metrics.horizontalAdvance(QLatin1String(mark)));
     input.cellMarginPixels = TapeDelegate::CellMargin;
     // The grid's border takes its share from the number column, so both columns stay in view.
     const int border = 2 * m_gridTape->frameWidth();
@@ -400,7 +405,8 @@ void FormCalc::mnu_View_Click(int index)
     switch (index) {
     case VIEW_TAPE_VISIBLE: {
         // The check mark is the state: the action may already have flipped it when it was clicked.
-        const bool visible = m_client->width() < TwipsToPixels(TapePanel.place.left + TapePanel.place.width);
+        const bool visible =
+            m_client->width() < TwipsToPixels(TapePanel.place.left + TapePanel.place.width);
         applyTapeVisibility(visible);
         m_viewItems[VIEW_TAPE_VISIBLE]->setChecked(visible);
         m_settings.WriteTapeVisible(visible);
@@ -435,7 +441,8 @@ void FormCalc::chooseTapeFont()
     points = std::clamp(points, double(FontSizeMin), double(FontSizeMax));
     const QFont font = LegacyFont(chosen->family(), points, chosen->bold(), chosen->italic());
     setTapeFont(font);
-    m_settings.WriteTapeFont(font.bold(), font.italic(), font.pointSizeF(), font.family().toStdString());
+    m_settings.WriteTapeFont(font.bold(), font.italic(), font.pointSizeF(),
+                             font.family().toStdString());
     layoutTape();
 }
 
@@ -466,7 +473,8 @@ void FormCalc::changeEvent(QEvent* event)
 
 void FormCalc::closeEvent(QCloseEvent* event)
 {
-    const bool normal = !(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
+    const bool normal =
+        !(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
     const QPoint main = frameGeometry().topLeft();
     const QPoint options = m_formOptions->frameGeometry().topLeft();
     m_settings.WriteWindowPositions(normal, StoredTwips(m_placedMain.left, main.x()),

@@ -44,8 +44,13 @@ public:
     // Menu indexes as the menus list them; the separators keep their places.
     enum FileItem { FILE_NEW = 0, FILE_SAVE = 1, FILE_SAVE_AS = 2, FILE_EXIT = 4 };
     enum EditItem { EDIT_COPY = 0, EDIT_PASTE = 1, EDIT_COPY_RESULT = 2, EDIT_PASTE_OPTIONS = 4 };
-    enum ViewItem { VIEW_TAPE_VISIBLE = 0, VIEW_TAPE_FONT = 1, VIEW_FLOATING = 3, VIEW_FIXED2 = 4,
-                    VIEW_FIXED4 = 5 };
+    enum ViewItem {
+        VIEW_TAPE_VISIBLE = 0,
+        VIEW_TAPE_FONT = 1,
+        VIEW_FLOATING = 3,
+        VIEW_FIXED2 = 4,
+        VIEW_FIXED4 = 5
+    };
 
     void mnu_File_Click(int index);
     void mnu_Edit_Click(int index);

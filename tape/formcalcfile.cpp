@@ -35,7 +35,8 @@ void FormCalc::saveTapeAs()
 {
     SaveFileRequest request;
     request.title = QStringLiteral("Save Tape As");
-    request.proposedPath = m_tapeFileName.isEmpty() ? QStringLiteral("TAPEFILE.TAP") : m_tapeFileName;
+    request.proposedPath =
+        m_tapeFileName.isEmpty() ? QStringLiteral("TAPEFILE.TAP") : m_tapeFileName;
     request.filters = {QStringLiteral("Tape Files (*.tap)"), QStringLiteral("Text Files (*.txt)")};
     request.defaultSuffix = QStringLiteral("TAP");
     const std::optional<QString> path = m_dialogs.chooseSaveFile(this, request);
@@ -58,7 +59,8 @@ bool FormCalc::SaveTapeFile(const QString& path)
         return true;
     m_dialogs.showMessage(this, MainTitle(),
                           QStringLiteral("The tape could not be saved to %1.\n\n%2")
-                              .arg(QDir::toNativeSeparators(path), QString::fromStdString(*failure)),
+                              .arg(QDir::toNativeSeparators(path),
+                                   QString::fromStdString(*failure)),
                           MessageKind::Warning);
     return false;
 }

@@ -70,8 +70,8 @@ bool FormCalc::eventFilter(QObject* watched, QEvent* event)
 
 QAction* FormCalc::menuShortcutFor(const QKeyEvent& key) const
 {
-    const QKeySequence pressed(QKeyCombination(key.modifiers() & ~Qt::KeypadModifier,
-                                               static_cast<Qt::Key>(key.key())));
+    const QKeySequence pressed(
+        QKeyCombination(key.modifiers() & ~Qt::KeypadModifier, static_cast<Qt::Key>(key.key())));
     for (QAction* action : {m_fileItems[FILE_NEW], m_editItems[EDIT_COPY], m_editItems[EDIT_PASTE],
                             m_editItems[EDIT_COPY_RESULT]}) {
         if (action->shortcut() == pressed)
@@ -173,10 +173,7 @@ void FormCalc::Timer1_Timer()
     m_timer1->stop();
 }
 
-void FormCalc::TCButton_Click(int index)
-{
-    actOn(m_engine.DispatchKey(index));
-}
+void FormCalc::TCButton_Click(int index) { actOn(m_engine.DispatchKey(index)); }
 
 void FormCalc::actOn(TapeOutcome outcome)
 {

@@ -58,7 +58,8 @@ QString SpokenCaption(const QString& caption)
     return text.remove(QLatin1Char('&'));
 }
 
-QGroupBox* MakeFrame(QWidget* parent, const char* objectName, const char* caption, const TwipsPlace& place)
+QGroupBox* MakeFrame(QWidget* parent, const char* objectName, const char* caption,
+                     const TwipsPlace& place)
 {
     auto* frame = new QGroupBox(QString::fromLatin1(caption), parent);
     frame->setObjectName(QLatin1String(objectName));
@@ -72,11 +73,13 @@ QRadioButton* MakeOption(QWidget* parent, const QString& objectName, const Optio
     auto* option = new QRadioButton(caption, parent);
     option->setObjectName(objectName);
     option->setGeometry(button.place.rect());
-    option->setAccessibleName(button.spoken ? QString::fromLatin1(button.spoken) : SpokenCaption(caption));
+    option->setAccessibleName(button.spoken ? QString::fromLatin1(button.spoken)
+                                            : SpokenCaption(caption));
     return option;
 }
 
-QPushButton* MakeButton(QWidget* parent, const char* objectName, const char* caption, const TwipsPlace& place)
+QPushButton* MakeButton(QWidget* parent, const char* objectName, const char* caption,
+                        const TwipsPlace& place)
 {
     auto* button = new QPushButton(QString::fromLatin1(caption), parent);
     button->setObjectName(QLatin1String(objectName));
@@ -117,13 +120,15 @@ FormOptions::FormOptions(QWidget* parent)
 
     m_whereGroup = new QButtonGroup(this);
     for (int i = 0; i < WhereCount; ++i) {
-        m_optionWhere[i] = MakeOption(m_frameWhere, QStringLiteral("OptionWhere_%1").arg(i), WhereButtons[i]);
+        m_optionWhere[i] =
+            MakeOption(m_frameWhere, QStringLiteral("OptionWhere_%1").arg(i), WhereButtons[i]);
         m_whereGroup->addButton(m_optionWhere[i], i);
     }
     m_whatGroup = new QButtonGroup(this);
     const QFont whatFont = LegacyFont(QStringLiteral("MS Sans Serif"), 13.5, true);
     for (int i = 0; i < WhatCount; ++i) {
-        m_optionWhat[i] = MakeOption(m_frameWhat, QStringLiteral("OptionWhat_%1").arg(i), WhatButtons[i]);
+        m_optionWhat[i] =
+            MakeOption(m_frameWhat, QStringLiteral("OptionWhat_%1").arg(i), WhatButtons[i]);
         m_optionWhat[i]->setFont(whatFont);
         m_whatGroup->addButton(m_optionWhat[i], i);
     }
@@ -152,8 +157,8 @@ FormOptions::FormOptions(QWidget* parent)
     connect(m_buttonCancel, &QPushButton::clicked, this, [this] { ButtonCancel_Click(); });
 
     QWidget* order[] = {m_optionWhere[0], m_optionWhere[1], m_optionWhere[2], m_optionWhat[0],
-                        m_optionWhat[1], m_optionWhat[2], m_optionWhat[3], m_textTapeLen,
-                        m_buttonOk, m_buttonCancel};
+                        m_optionWhat[1],  m_optionWhat[2],  m_optionWhat[3],  m_textTapeLen,
+                        m_buttonOk,       m_buttonCancel};
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 }

@@ -68,9 +68,9 @@ std::string_view Trimmed(std::string_view text)
 bool SameName(std::string_view a, std::string_view b)
 {
     const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-    return a.size() == b.size()
-        && std::equal(a.begin(), a.end(), b.begin(),
-                      [&](char x, char y) { return lower(x) == lower(y); });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) {
+               return lower(x) == lower(y);
+           });
 }
 
 // One line of the file as the parser sees it: lines are told apart exactly as SimpleIni tells
@@ -80,7 +80,7 @@ struct ProfileLine {
     // belong to no section a name can match.
     enum class Kind { Other, Section, UnclosedSection, Key };
     Kind kind = Kind::Other;
-    std::string_view name;   // the section or the key, trimmed
+    std::string_view name; // the section or the key, trimmed
 };
 
 ProfileLine ClassifyLine(std::string_view line)
@@ -146,7 +146,8 @@ std::string SetKeyInText(const std::string& text, std::string_view section, std:
     for (const Line& line : lines) {
         const std::string_view content(text.data() + line.begin, line.contentEnd - line.begin);
         const ProfileLine parsed = ClassifyLine(content);
-        if (parsed.kind == ProfileLine::Kind::Section || parsed.kind == ProfileLine::Kind::UnclosedSection) {
+        if (parsed.kind == ProfileLine::Kind::Section
+            || parsed.kind == ProfileLine::Kind::UnclosedSection) {
             inSection = parsed.kind == ProfileLine::Kind::Section && SameName(parsed.name, section);
             inFirstSection = inSection && !insertAt;
             if (inFirstSection)
@@ -201,10 +202,7 @@ std::string ProfileDirectory()
     return std::string(home) + "/.config/qwerl";
 }
 
-std::string SettingsFilePath()
-{
-    return ProfileDirectory() + "/" + std::string(SettingsFileName);
-}
+std::string SettingsFilePath() { return ProfileDirectory() + "/" + std::string(SettingsFileName); }
 
 std::string ResolveProfilePath(const std::string& file)
 {

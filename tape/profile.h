@@ -68,9 +68,9 @@ inline constexpr std::size_t ProfileFileMaxSize = 4 * 1024 * 1024;
 // file there (a pipe or a device is never opened, so a read can neither hang nor flood) or the
 // file holds more than ProfileFileMaxSize bytes.
 struct ProfileFileText {
-    bool missing = false;   // nothing at the path at all: a write may create the file
+    bool missing = false; // nothing at the path at all: a write may create the file
     std::optional<std::string> text;
-    bool tooLarge = false;  // a regular file over ProfileFileMaxSize, left unread
+    bool tooLarge = false; // a regular file over ProfileFileMaxSize, left unread
 };
 
 ProfileFileText ReadProfileFile(const std::string& path);

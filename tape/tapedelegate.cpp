@@ -31,7 +31,8 @@ QFont TapeDelegate::FittedFont(const QFont& font, const QString& text, int cellW
     QFont smaller(font);
     if (font.pointSizeF() > 0) {
         // The advance shrinks about in step with the size; hinting may want a little less.
-        for (qreal points = font.pointSizeF() * room / advance; points > SmallestPoints; points -= PointStep) {
+        for (qreal points = font.pointSizeF() * room / advance; points > SmallestPoints;
+             points -= PointStep) {
             smaller.setPointSizeF(points);
             if (Fits(smaller, text, room))
                 return smaller;

@@ -15,12 +15,15 @@ int MarkColumnPixels(const TapeLayoutInput& input, const TapeLayout& layout)
 {
     const int digit = layout.digitWidthPixels;
     const int four = digit * 4;
-    const int needed = std::max(0, input.widestMarkPixels) + 2 * std::max(0, input.cellMarginPixels);
+    const int needed =
+        std::max(0, input.widestMarkPixels) + 2 * std::max(0, input.cellMarginPixels);
     if (needed <= four)
         return four;
     const int gridPixels = input.gridWidthTwips / std::max(1, input.twipsPerPixel);
-    const int numbersAtFour = gridPixels - four - input.scrollBarWidthPixels - input.frameWidthPixels;
-    const int numbersNeed = std::max(0, layout.TapeCharsAcross - 6) * digit + 2 * input.cellMarginPixels;
+    const int numbersAtFour =
+        gridPixels - four - input.scrollBarWidthPixels - input.frameWidthPixels;
+    const int numbersNeed =
+        std::max(0, layout.TapeCharsAcross - 6) * digit + 2 * input.cellMarginPixels;
     const int room = std::max(0, numbersAtFour - numbersNeed);
     return std::min(needed, four + std::max(digit, room));
 }
@@ -35,8 +38,8 @@ TapeLayout LayoutTape(const TapeLayoutInput& input)
     layout.digitWidthPixels = std::max(1, input.textWidthPixels / 10);
     layout.TapeCharsAcross = std::max(0, input.gridWidthTwips / tpp / layout.digitWidthPixels);
     layout.column1WidthTwips = MarkColumnPixels(input, layout) * tpp;
-    layout.column0WidthTwips = std::max(
-        0, input.gridWidthTwips - layout.column1WidthTwips - input.scrollBarWidthPixels * tpp);
+    layout.column0WidthTwips = std::max(0, input.gridWidthTwips - layout.column1WidthTwips
+                                               - input.scrollBarWidthPixels * tpp);
     layout.rowHeightTwips = (std::max(0, input.textHeightPixels) + 2) * tpp;
     layout.TapeVisibleRows = std::max(1, input.tapeAreaHeightTwips / layout.rowHeightTwips);
     layout.gridHeightTwips = layout.TapeVisibleRows * layout.rowHeightTwips;

@@ -15,9 +15,9 @@ struct TapeLayoutInput {
     int tapeAreaHeightTwips = 3165; // TapeAreaHeight: the height available to the grid
     int scrollBarWidthPixels = 0;   // width of a vertical scroll bar
     int twipsPerPixel = 15;
-    int widestMarkPixels = 0;       // the widest mark cell (" %=", " SQ", ...) in the tape font
-    int cellMarginPixels = 0;       // blank on each side of a cell's text
-    int frameWidthPixels = 0;       // the grid's frame, both sides together
+    int widestMarkPixels = 0; // the widest mark cell (" %=", " SQ", ...) in the tape font
+    int cellMarginPixels = 0; // blank on each side of a cell's text
+    int frameWidthPixels = 0; // the grid's frame, both sides together
 };
 
 struct TapeLayout {
@@ -25,9 +25,9 @@ struct TapeLayout {
     int column0WidthTwips = 0; // number column: what the mark column and the scroll bar leave
     int column1WidthTwips = 0; // mark column: four digits wide, or as wide as the widest mark
     int rowHeightTwips = 0;
-    int TapeVisibleRows = 1;   // whole rows that fit into the tape area (at least one)
-    int gridHeightTwips = 0;   // TapeVisibleRows rows exactly, so no row is cut
-    int TapeCharsAcross = 0;   // the grid's width in digit widths
+    int TapeVisibleRows = 1;       // whole rows that fit into the tape area (at least one)
+    int gridHeightTwips = 0;       // TapeVisibleRows rows exactly, so no row is cut
+    int TapeCharsAcross = 0;       // the grid's width in digit widths
     std::string scientificPattern; // "0." + n zeros + "E+00", n = TapeCharsAcross - 14 in 0..14
 };
 

@@ -13,10 +13,10 @@ namespace qwerl {
 struct TapeSettings {
     // [Options]
     bool tapeVisible = true;
-    int fixedFloat = 0;      // NumberFormatMode 0..2; any other value loads as 0
+    int fixedFloat = 0;                 // NumberFormatMode 0..2; any other value loads as 0
     int tapeLength = TapeLengthDefault; // clamped into TapeLengthMin..TapeLengthMax at load
-    int pasteAddWhere = 0;   // 0..2; any other value loads as 0
-    int pasteAddWhat = 0;    // 0..3; any other value loads as 0
+    int pasteAddWhere = 0;              // 0..2; any other value loads as 0
+    int pasteAddWhat = 0;               // 0..3; any other value loads as 0
     // [Position], twips, outer frame's top-left corner, 32-bit
     std::int32_t mainLeft = 120;
     std::int32_t mainTop = 120;
@@ -25,8 +25,8 @@ struct TapeSettings {
     // [Font]
     bool fontBold = true;
     bool fontItalic = false;
-    int fontSize = 8;        // integer part of the stored size, clamped into 6..20 at load
-    std::string fontName = "MS Sans Serif";   // at most 79 characters
+    int fontSize = 8; // integer part of the stored size, clamped into 6..20 at load
+    std::string fontName = "MS Sans Serif"; // at most 79 characters
 
     bool operator==(const TapeSettings&) const = default;
 };

@@ -38,8 +38,7 @@ int IndexOrDefault(int value, int last, int defaultValue)
 TapeSettingsStore::TapeSettingsStore(std::string path, Reader reader,
                                      std::chrono::milliseconds lockWait)
     : m_path(std::move(path)), m_reader(std::move(reader)), m_lockWait(lockWait)
-{
-}
+{}
 
 TapeSettings TapeSettingsStore::load() const
 {
@@ -54,13 +53,14 @@ TapeSettings TapeSettingsStore::load() const
     const TapeSettings defaults;
     TapeSettings s;
     s.tapeVisible = ini.GetInt(OptionsSection, "TapeVisible", -1) != 0;
-    s.fixedFloat = IndexOrDefault(ini.GetInt(OptionsSection, "FixedFloat", 0), 2, defaults.fixedFloat);
+    s.fixedFloat =
+        IndexOrDefault(ini.GetInt(OptionsSection, "FixedFloat", 0), 2, defaults.fixedFloat);
     s.tapeLength = std::clamp<int>(ini.GetInt(OptionsSection, "TapeLength", TapeLengthDefault),
                                    TapeLengthMin, TapeLengthMax);
-    s.pasteAddWhere = IndexOrDefault(ini.GetInt(OptionsSection, "PasteAddWhere", 0), 2,
-                                     defaults.pasteAddWhere);
-    s.pasteAddWhat = IndexOrDefault(ini.GetInt(OptionsSection, "PasteAddWhat", 0), 3,
-                                    defaults.pasteAddWhat);
+    s.pasteAddWhere =
+        IndexOrDefault(ini.GetInt(OptionsSection, "PasteAddWhere", 0), 2, defaults.pasteAddWhere);
+    s.pasteAddWhat =
+        IndexOrDefault(ini.GetInt(OptionsSection, "PasteAddWhat", 0), 3, defaults.pasteAddWhat);
     s.mainLeft = ini.GetInt32(PositionSection, "Main Left", 120);
     s.mainTop = ini.GetInt32(PositionSection, "Main Top", 120);
     s.optionsLeft = ini.GetInt32(PositionSection, "Options Left", 240);

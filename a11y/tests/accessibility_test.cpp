@@ -64,7 +64,8 @@ struct Reached {
 
 bool IsMenuRole(QAccessible::Role role)
 {
-    return role == QAccessible::PopupMenu || role == QAccessible::MenuItem || role == QAccessible::Separator;
+    return role == QAccessible::PopupMenu || role == QAccessible::MenuItem
+           || role == QAccessible::Separator;
 }
 
 // Walks the tree a screen reader sees: hidden controls are left out, the closed menus are not
@@ -86,7 +87,8 @@ void Walk(QAccessibleInterface* node, const QString& path, std::vector<Reached>&
         if (child->role() == QAccessible::PopupMenu && role == QAccessible::MenuItem)
             hidden = false;
         else if (IsMenuRole(child->role()) && role == QAccessible::PopupMenu)
-            hidden = qobject_cast<QAction*>(child->object()) && !qobject_cast<QAction*>(child->object())->isVisible();
+            hidden = qobject_cast<QAction*>(child->object())
+                     && !qobject_cast<QAction*>(child->object())->isVisible();
         if (hidden)
             continue;
         QString step = child->object() ? child->object()->objectName() : QString();
@@ -119,10 +121,8 @@ bool IsInteractiveRole(QAccessible::Role role)
     case QAccessible::SpinBox:
     case QAccessible::List:
     case QAccessible::Table:
-    case QAccessible::MenuItem:
-        return true;
-    default:
-        return false;
+    case QAccessible::MenuItem: return true;
+    default: return false;
     }
 }
 
@@ -158,14 +158,16 @@ const RoleOfKind* ExpectedRole(const QObject* object)
 // corner button of a table, the editor of a spin box) belong to their control.
 bool IsUserControl(const QWidget* widget, const QWidget* window)
 {
-    for (const QWidget* up = widget->parentWidget(); up != nullptr && up != window; up = up->parentWidget()) {
+    for (const QWidget* up = widget->parentWidget(); up != nullptr && up != window;
+         up = up->parentWidget()) {
         if (qobject_cast<const QAbstractItemView*>(up) || qobject_cast<const QAbstractSpinBox*>(up)
             || qobject_cast<const QComboBox*>(up))
             return false;
     }
     return qobject_cast<const QAbstractButton*>(widget) || qobject_cast<const QLineEdit*>(widget)
            || qobject_cast<const QPlainTextEdit*>(widget) || qobject_cast<const QTextEdit*>(widget)
-           || qobject_cast<const QAbstractItemView*>(widget) || qobject_cast<const QComboBox*>(widget)
+           || qobject_cast<const QAbstractItemView*>(widget)
+           || qobject_cast<const QComboBox*>(widget)
            || qobject_cast<const QAbstractSpinBox*>(widget);
 }
 
@@ -190,7 +192,8 @@ TEST_P(EveryWindow, EachControlHasASpeakableNameAndAFittingRole)
 
     const std::vector<Reached> reached = WalkWindow(window);
     ASSERT_FALSE(reached.empty());
-    EXPECT_FALSE(reached.front().node->text(QAccessible::Name).isEmpty()) << "the window has no title";
+    EXPECT_FALSE(reached.front().node->text(QAccessible::Name).isEmpty())
+        << "the window has no title";
     // A screen reader announces a window it switches to by this role and its title.
     const QAccessible::Role windowRole = reached.front().node->role();
     EXPECT_TRUE(windowRole == QAccessible::Window || windowRole == QAccessible::Dialog)
@@ -211,7 +214,8 @@ TEST_P(EveryWindow, EachControlHasASpeakableNameAndAFittingRole)
         if (role == QAccessible::Separator || !IsInteractiveRole(role))
             continue;
         EXPECT_FALSE(name.trimmed().isEmpty()) << where << " has no name";
-        EXPECT_FALSE(name.contains(QLatin1Char('&'))) << where << " would be read with its mnemonic: " << Str(name);
+        EXPECT_FALSE(name.contains(QLatin1Char('&')))
+            << where << " would be read with its mnemonic: " << Str(name);
         // A name of symbols alone ("/", "=", "^") is read out as punctuation, or not at all.
         EXPECT_TRUE(HasLetterOrDigit(name)) << where << " is named by its symbol: " << Str(name);
     }
@@ -220,9 +224,9 @@ TEST_P(EveryWindow, EachControlHasASpeakableNameAndAFittingRole)
     for (QWidget* control : window->findChildren<QWidget*>()) {
         if (control->isWindow() || !control->isVisibleTo(window) || !IsUserControl(control, window))
             continue;
-        EXPECT_TRUE(seen.contains(control)) << Str(control->objectName()) << " ("
-                                            << control->metaObject()->className()
-                                            << ") is not in the accessibility tree";
+        EXPECT_TRUE(seen.contains(control))
+            << Str(control->objectName()) << " (" << control->metaObject()->className()
+            << ") is not in the accessibility tree";
     }
 }
 
@@ -245,7 +249,8 @@ TEST_P(EveryWindow, MenuItemsAreReachableAndNamed)
         if (QMenu* menu = action->menu()) {
             for (QAction* item : menu->actions()) {
                 if (item->isVisible()) {
-                    EXPECT_TRUE(reachedMenus.contains(item)) << Str(item->text()) << " is not reachable";
+                    EXPECT_TRUE(reachedMenus.contains(item))
+                        << Str(item->text()) << " is not reachable";
                 }
             }
         }
@@ -253,7 +258,8 @@ TEST_P(EveryWindow, MenuItemsAreReachableAndNamed)
 }
 
 INSTANTIATE_TEST_SUITE_P(A11y, EveryWindow,
-                         ::testing::Values("qwerl1", "about", "FormCalc", "FormOptions", "Calcrpn", "Calculator"),
+                         ::testing::Values("qwerl1", "about", "FormCalc", "FormOptions", "Calcrpn",
+                                           "Calculator"),
                          [](const auto& row) { return std::string(row.param); });
 
 // ---- keys drawn as symbols or pictures, named by what they do --------------------------------
@@ -327,9 +333,10 @@ constexpr NamedControl SymbolRows[] = {
     {"FormOptions", "OptionWhat_3", QAccessible::RadioButton, "Division sign"},
 };
 
-INSTANTIATE_TEST_SUITE_P(A11y, SymbolControls, ::testing::ValuesIn(SymbolRows), [](const auto& row) {
-    return std::string(row.param.window) + "_" + row.param.control;
-});
+INSTANTIATE_TEST_SUITE_P(A11y, SymbolControls, ::testing::ValuesIn(SymbolRows),
+                         [](const auto& row) {
+                             return std::string(row.param.window) + "_" + row.param.control;
+                         });
 
 // ---- displays --------------------------------------------------------------------------------
 
@@ -339,7 +346,10 @@ struct Display {
     const char* key; // a key that changes what the display shows
 };
 
-std::ostream& operator<<(std::ostream& out, const Display& row) { return out << row.window << ' ' << row.label; }
+std::ostream& operator<<(std::ostream& out, const Display& row)
+{
+    return out << row.window << ' ' << row.label;
+}
 
 class Displays : public ::testing::TestWithParam<Display> {};
 
@@ -356,7 +366,8 @@ TEST_P(Displays, AreNamedByTheirTextAndSayWhatTheyAre)
     QAccessibleInterface* node = QAccessible::queryAccessibleInterface(label);
     ASSERT_NE(node, nullptr);
     EXPECT_EQ(node->role(), QAccessible::StaticText);
-    EXPECT_FALSE(node->text(QAccessible::Description).trimmed().isEmpty()) << "nothing says what the display is";
+    EXPECT_FALSE(node->text(QAccessible::Description).trimmed().isEmpty())
+        << "nothing says what the display is";
     EXPECT_EQ(Str(node->text(QAccessible::Name)), Str(label->text()));
 
     const QString before = label->text();

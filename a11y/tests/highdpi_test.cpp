@@ -35,18 +35,22 @@ Dump RunDumper(const char* scale)
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     environment.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::fromLatin1(scale));
     // Only the one factor under test: nothing from the screen or the desktop on top of it.
-    for (const char* other : {"QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR", "QT_ENABLE_HIGHDPI_SCALING",
-                              "QT_SCALE_FACTOR_ROUNDING_POLICY", "QT_FONT_DPI"})
+    for (const char* other :
+         {"QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR", "QT_ENABLE_HIGHDPI_SCALING",
+          "QT_SCALE_FACTOR_ROUNDING_POLICY", "QT_FONT_DPI"})
         environment.remove(QString::fromLatin1(other));
     dumper.setProcessEnvironment(environment);
     dumper.start(QStringLiteral(QWERL_GEOMETRY_DUMP), QStringList());
-    if (!dumper.waitForFinished(60000) || dumper.exitStatus() != QProcess::NormalExit || dumper.exitCode() != 0) {
-        dump.error = QStringLiteral("the dumper failed at scale %1: %2").arg(QString::fromLatin1(scale),
-                                                                           QString::fromLocal8Bit(dumper.readAllStandardError()));
+    if (!dumper.waitForFinished(60000) || dumper.exitStatus() != QProcess::NormalExit
+        || dumper.exitCode() != 0) {
+        dump.error = QStringLiteral("the dumper failed at scale %1: %2")
+                         .arg(QString::fromLatin1(scale),
+                              QString::fromLocal8Bit(dumper.readAllStandardError()));
         return dump;
     }
     WindowDump* current = nullptr;
-    const QStringList lines = QString::fromUtf8(dumper.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList lines = QString::fromUtf8(dumper.readAllStandardOutput())
+                                  .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     for (const QString& line : lines) {
         const QStringList f = line.split(QLatin1Char('\t'));
         if (f.size() == 6 && f[0] == QLatin1String("window")) {
@@ -66,13 +70,14 @@ bool Near(int a, int b) { return std::abs(a - b) <= 1; }
 
 bool Near(const QRect& a, const QRect& b)
 {
-    return Near(a.x(), b.x()) && Near(a.y(), b.y()) && Near(a.width(), b.width()) && Near(a.height(), b.height());
+    return Near(a.x(), b.x()) && Near(a.y(), b.y()) && Near(a.width(), b.width())
+           && Near(a.height(), b.height());
 }
 
 std::string Text(const QRect& r)
 {
-    return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x"
-           + std::to_string(r.height());
+    return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width())
+           + "x" + std::to_string(r.height());
 }
 
 class ScaleFactorTwo : public ::testing::TestWithParam<const char*> {
@@ -102,10 +107,12 @@ TEST_P(ScaleFactorTwo, KeepsTheWindowsProportions)
     const WindowDump& one = normal->windows.at(name);
     const WindowDump& two = doubled->windows.at(name);
 
-    EXPECT_TRUE(Near(one.size.width(), two.size.width()) && Near(one.size.height(), two.size.height()))
-        << "window size " << one.size.width() << "x" << one.size.height() << " becomes " << two.size.width() << "x"
-        << two.size.height();
-    EXPECT_TRUE(Near(one.physical.width(), one.size.width()) && Near(one.physical.height(), one.size.height()));
+    EXPECT_TRUE(Near(one.size.width(), two.size.width())
+                && Near(one.size.height(), two.size.height()))
+        << "window size " << one.size.width() << "x" << one.size.height() << " becomes "
+        << two.size.width() << "x" << two.size.height();
+    EXPECT_TRUE(Near(one.physical.width(), one.size.width())
+                && Near(one.physical.height(), one.size.height()));
     EXPECT_TRUE(Near(two.physical.width(), 2 * one.physical.width())
                 && Near(two.physical.height(), 2 * one.physical.height()))
         << "device pixels " << one.physical.width() << "x" << one.physical.height() << " become "
@@ -122,12 +129,14 @@ TEST_P(ScaleFactorTwo, KeepsTheWindowsProportions)
             << path.toStdString() << ": " << Text(rect) << " becomes " << Text(found->second);
     }
     for (const auto& [path, rect] : two.controls) {
-        EXPECT_EQ(one.controls.count(path), 1u) << path.toStdString() << " is shown only at scale factor 2";
+        EXPECT_EQ(one.controls.count(path), 1u)
+            << path.toStdString() << " is shown only at scale factor 2";
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(HighDpi, ScaleFactorTwo,
-                         ::testing::Values("qwerl1", "about", "FormCalc", "FormOptions", "Calcrpn", "Calculator"),
+                         ::testing::Values("qwerl1", "about", "FormCalc", "FormOptions", "Calcrpn",
+                                           "Calculator"),
                          [](const auto& row) { return std::string(row.param); });
 
 } // namespace

@@ -24,13 +24,14 @@ TEST_P(TerminationWatcherTest, ReportsTheSignalOnTheEventLoop)
     EXPECT_TRUE(QTest::qWaitFor([&requested] { return requested; }));
 }
 
-INSTANTIATE_TEST_SUITE_P(TerminationSignals, TerminationWatcherTest, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
-    [](const ::testing::TestParamInfo<int>& row) {
-        switch (row.param) {
-        case SIGTERM: return std::string("SIGTERM");
-        case SIGINT: return std::string("SIGINT");
-        default: return std::string("SIGHUP");
-        }
-    });
+INSTANTIATE_TEST_SUITE_P(TerminationSignals, TerminationWatcherTest,
+                         ::testing::Values(SIGTERM, SIGINT, SIGHUP),
+                         [](const ::testing::TestParamInfo<int>& row) {
+                             switch (row.param) {
+                             case SIGTERM: return std::string("SIGTERM");
+                             case SIGINT: return std::string("SIGINT");
+                             default: return std::string("SIGHUP");
+                             }
+                         });
 
 } // namespace

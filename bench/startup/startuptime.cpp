@@ -4,8 +4,8 @@
 // program's windows are children of the root window.
 //
 //   startuptime TITLE QUIET_MS TIMEOUT_MS command [args...]
-// prints "mapped_ms painted_ms peak_rss_kib" and ends the program with SIGTERM. TITLE "*" takes the first
-// window larger than 50 x 50 pixels, for programs whose title is not known beforehand.
+// prints "mapped_ms painted_ms peak_rss_kib" and ends the program with SIGTERM. TITLE "*" takes the
+// first window larger than 50 x 50 pixels, for programs whose title is not known beforehand.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -39,7 +39,9 @@ std::string Title(Display* display, Window window)
     unsigned long count, after;
     unsigned char* data = nullptr;
     std::string title;
-    if (XGetWindowProperty(display, window, netName, 0, 1024, False, utf8, &type, &format, &count, &after, &data) == Success
+    if (XGetWindowProperty(display, window, netName, 0, 1024, False, utf8, &type, &format, &count,
+                           &after, &data)
+            == Success
         && data != nullptr) {
         title.assign(reinterpret_cast<char*>(data), count);
         XFree(data);
@@ -76,7 +78,8 @@ bool Matches(Display* display, Window window, const std::string& wanted)
     if (wanted != "*")
         return Title(display, window) == wanted;
     XWindowAttributes attributes;
-    return XGetWindowAttributes(display, window, &attributes) && attributes.width > 50 && attributes.height > 50;
+    return XGetWindowAttributes(display, window, &attributes) && attributes.width > 50
+           && attributes.height > 50;
 }
 
 } // namespace
@@ -118,7 +121,8 @@ int main(int argc, char** argv)
         while (XPending(display)) {
             XEvent event;
             XNextEvent(display, &event);
-            if (event.type == MapNotify && target == 0 && Matches(display, event.xmap.window, wanted)) {
+            if (event.type == MapNotify && target == 0
+                && Matches(display, event.xmap.window, wanted)) {
                 target = event.xmap.window;
                 mapped = lastDamage = Clock::now();
                 XDamageCreate(display, target, XDamageReportRawRectangles);

@@ -24,7 +24,11 @@ using qwerl::WindowFont;
 constexpr ControlRow ConstantRows[] = {
     {"Enter", "Enter", {1920, 2400, 495, 1095}},
     {"byby", "&Exit", {2580, 2640, 735, 375}, DialogFont},
-    {"TCButton_11", "\u221A", {2775, 1200, 510, 510}, FaceFont("MS Sans Serif", 12, true), "Square root"},
+    {"TCButton_11",
+     "\u221A",
+     {2775, 1200, 510, 510},
+     FaceFont("MS Sans Serif", 12, true),
+     "Square root"},
 };
 static_assert(ConstantRows[2].font.points == 12 && ConstantRows[2].place.top == 1200);
 
@@ -46,13 +50,17 @@ TEST(SpokenCaptionTest, DropsTheMnemonicMarkerAndKeepsADoubledAmpersandAsOne)
         {"", ""},
     };
     for (const Case& row : cases)
-        EXPECT_EQ(SpokenCaption(QString::fromLatin1(row.caption)), QString::fromLatin1(row.spoken)) << row.caption;
+        EXPECT_EQ(SpokenCaption(QString::fromLatin1(row.caption)), QString::fromLatin1(row.spoken))
+            << row.caption;
 }
 
 TEST(MakeButtonTest, SetsEveryFieldOfTheRow)
 {
     QWidget parent;
-    const ControlRow row{"TCButton_11", "\u221A", {120, 240, 495, 375}, FaceFont("MS Sans Serif", 12, true),
+    const ControlRow row{"TCButton_11",
+                         "\u221A",
+                         {120, 240, 495, 375},
+                         FaceFont("MS Sans Serif", 12, true),
                          "Square root"};
     QPushButton* button = MakeButton(&parent, row, {.focus = Qt::ClickFocus});
 
@@ -81,8 +89,10 @@ TEST(MakeButtonTest, TheWindowsFontReachesTheButtonAndTheDialogFontKeepsItOut)
 {
     QWidget parent;
     parent.setFont(qwerl::LegacyFont(QStringLiteral("MS Sans Serif"), 13.5, true));
-    QPushButton* inherits = MakeButton(&parent, {"Command4", "Tape", {2220, 2700, 915, 375}, WindowFont});
-    QPushButton* dialog = MakeButton(&parent, {"Command1", "Done", {5340, 2700, 1215, 435}, DialogFont});
+    QPushButton* inherits =
+        MakeButton(&parent, {"Command4", "Tape", {2220, 2700, 915, 375}, WindowFont});
+    QPushButton* dialog =
+        MakeButton(&parent, {"Command1", "Done", {5340, 2700, 1215, 435}, DialogFont});
 
     EXPECT_FALSE(inherits->testAttribute(Qt::WA_SetFont));
     EXPECT_EQ(inherits->font(), parent.font());
@@ -110,7 +120,9 @@ TEST(MakeButtonTest, NarrowsOnlyACaptionTooWideForItsButton)
 {
     QWidget parent;
     const ButtonOptions narrow{.narrowToFit = true};
-    QPushButton* wide = MakeButton(&parent, {"Wide", "A caption far too wide for this key", {0, 0, 480, 480}}, narrow);
+    QPushButton* wide =
+        MakeButton(&parent, {"Wide", "A caption far too wide for this key", {0, 0, 480, 480}},
+                   narrow);
     QPushButton* fits = MakeButton(&parent, {"Fits", "7", {0, 0, 480, 480}}, narrow);
     QPushButton* untouched =
         MakeButton(&parent, {"Untouched", "A caption far too wide for this key", {0, 0, 480, 480}});
@@ -124,9 +136,12 @@ TEST(MakeButtonTest, NarrowsOnlyACaptionTooWideForItsButton)
 TEST(MakeLabelTest, SetsTheRowAndSpeaksItsTextUnlessNamed)
 {
     QWidget parent;
-    QLabel* label = MakeLabel(&parent, {"Label1", "Read the text box captions", {300, 480, 2355, 1095},
+    QLabel* label = MakeLabel(&parent, {"Label1",
+                                        "Read the text box captions",
+                                        {300, 480, 2355, 1095},
                                         FaceFont("MS Sans Serif", 13.5, true)});
-    QLabel* named = MakeLabel(&parent, {"PictureMem", "", {120, 1290, 480, 480}, WindowFont, "Memory in use"});
+    QLabel* named =
+        MakeLabel(&parent, {"PictureMem", "", {120, 1290, 480, 480}, WindowFont, "Memory in use"});
 
     EXPECT_EQ(label->objectName(), QStringLiteral("Label1"));
     EXPECT_EQ(label->text(), QStringLiteral("Read the text box captions"));

@@ -38,7 +38,8 @@ TEST(GeneralText, PlainDecimalsAndExponentForms)
 
 TEST(GeneralText, ReadsBackToTheValueRoundedTo15Digits)
 {
-    const double values[] = {1.0 / 3, 2.0 / 3, 1e-300, 1.7976931348623157e308, 4.9e-324, 0.1 + 0.2, -123.456};
+    const double values[] = {1.0 / 3,  2.0 / 3,   1e-300,  1.7976931348623157e308,
+                             4.9e-324, 0.1 + 0.2, -123.456};
     for (double v : values) {
         const double back = qwerl::LeadingNumber(qwerl::GeneralText(v));
         EXPECT_EQ(qwerl::GeneralText(back), qwerl::GeneralText(v)) << v;
@@ -54,10 +55,9 @@ struct ReadCase {
 TEST(LeadingNumber, StrictReadingOfTypedEntries)
 {
     const ReadCase cases[] = {
-        {"0.", 0},        {"-", 0},       {".", 0},         {"-.", 0},       {"12.50", 12.5},
-        {"-0.5", -0.5},   {"1E3", 1000},  {"1e-2x", 0.01},  {"2E", 2},       {"2E+", 2},
-        {"12abc", 12},    {"abc", 0},     {" 16", 0},       {"+5", 0},       {"1.2.3", 1.2},
-        {"", 0},
+        {"0.", 0},     {"-", 0},        {".", 0},       {"-.", 0},  {"12.50", 12.5}, {"-0.5", -0.5},
+        {"1E3", 1000}, {"1e-2x", 0.01}, {"2E", 2},      {"2E+", 2}, {"12abc", 12},   {"abc", 0},
+        {" 16", 0},    {"+5", 0},       {"1.2.3", 1.2}, {"", 0},
     };
     for (const ReadCase& c : cases)
         EXPECT_DOUBLE_EQ(qwerl::LeadingNumber(c.text), c.value) << c.text;

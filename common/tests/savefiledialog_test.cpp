@@ -172,7 +172,8 @@ TEST(SaveFileDialogTest, OpensWideEnoughForItsColumns)
     ASSERT_TRUE(QTest::qWaitFor([&] { return view->model()->rowCount(view->rootIndex()) > 0; }));
     QTest::qWait(50);
     for (int column = 0; column < view->header()->count(); ++column)
-        EXPECT_GE(view->header()->sectionSize(column), static_cast<QAbstractItemView*>(view)->sizeHintForColumn(column))
+        EXPECT_GE(view->header()->sectionSize(column),
+                  static_cast<QAbstractItemView*>(view)->sizeHintForColumn(column))
             << column;
 }
 

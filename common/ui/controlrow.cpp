@@ -13,7 +13,10 @@ namespace qwerl {
 
 namespace {
 
-QString Text(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+QString Text(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 void PlaceControl(QWidget* control, const ControlRow& row)
 {
@@ -42,8 +45,7 @@ QString SpokenCaption(const QString& caption)
 void ApplyFont(QWidget* control, const ControlFont& font)
 {
     switch (font.source) {
-    case FontSource::Window:
-        break;
+    case FontSource::Window: break;
     case FontSource::Face:
         control->setFont(LegacyFont(Text(font.face), font.points, font.bold));
         break;

@@ -13,7 +13,10 @@ inline QRect TwipsRect(int left, int top, int width, int height)
 {
     return {TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width), TwipsToPixels(height)};
 }
-inline QSize TwipsSize(int width, int height) { return {TwipsToPixels(width), TwipsToPixels(height)}; }
+inline QSize TwipsSize(int width, int height)
+{
+    return {TwipsToPixels(width), TwipsToPixels(height)};
+}
 inline QPoint TwipsPoint(int left, int top) { return {TwipsToPixels(left), TwipsToPixels(top)}; }
 
 // One row of a layout table: a control's place in twips.

@@ -10,12 +10,9 @@ QString SubstituteFace(const QString& face)
     };
     // Metric-compatible or closest faces from fonts-liberation2.
     static constexpr Entry table[] = {
-        {"MS Sans Serif", "Liberation Sans"},
-        {"System", "Liberation Sans"},
-        {"MS Serif", "Liberation Serif"},
-        {"Arial", "Liberation Sans"},
-        {"Times New Roman", "Liberation Serif"},
-        {"Courier New", "Liberation Mono"},
+        {"MS Sans Serif", "Liberation Sans"},    {"System", "Liberation Sans"},
+        {"MS Serif", "Liberation Serif"},        {"Arial", "Liberation Sans"},
+        {"Times New Roman", "Liberation Serif"}, {"Courier New", "Liberation Mono"},
     };
     for (const Entry& e : table) {
         if (face.compare(QLatin1String(e.legacy), Qt::CaseInsensitive) == 0)

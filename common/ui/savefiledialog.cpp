@@ -37,7 +37,8 @@ void SaveFileDialog::fitColumns()
         view->resizeColumnToContents(column);
         total += view->header()->sectionSize(column);
     }
-    const int missing = total + view->verticalScrollBar()->sizeHint().width() - view->viewport()->width();
+    const int missing =
+        total + view->verticalScrollBar()->sizeHint().width() - view->viewport()->width();
     if (missing > 0) {
         const int room = screen() ? screen()->availableGeometry().width() : width() + missing;
         resize(std::min(width() + missing, room), height());

@@ -47,7 +47,8 @@ bool RightButtonDrag::eventFilter(QObject* watched, QEvent* event)
         auto* mouse = static_cast<QMouseEvent*>(event);
         if (!m_pressPos || !(mouse->buttons() & Qt::RightButton))
             return false;
-        if ((mouse->position().toPoint() - *m_pressPos).manhattanLength() < QApplication::startDragDistance())
+        if ((mouse->position().toPoint() - *m_pressPos).manhattanLength()
+            < QApplication::startDragDistance())
             return true;
         m_pressPos.reset();
         auto* drag = new QDrag(watched);
@@ -67,8 +68,7 @@ bool RightButtonDrag::eventFilter(QObject* watched, QEvent* event)
         m_pressPos.reset();
         return true;
     }
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -103,8 +103,7 @@ bool ValueDropTarget::eventFilter(QObject*, QEvent* event)
         }
         return true;
     }
-    case QEvent::DragLeave:
-        return true;
+    case QEvent::DragLeave: return true;
     case QEvent::Drop: {
         auto* drop = static_cast<QDropEvent*>(event);
         if (drop->source() == nullptr || !ValueFromMimeData(drop->mimeData())) {
@@ -116,8 +115,7 @@ bool ValueDropTarget::eventFilter(QObject*, QEvent* event)
         takeDrop(drop->mimeData());
         return true;
     }
-    default:
-        return false;
+    default: return false;
     }
 }
 

@@ -49,8 +49,8 @@ public:
     ValueDropTarget(QWidget* target, std::function<void(const QString&)> onDrop);
 
     // What a drop from inside the program does: onDrop with the value when mime carries one of
-    // ours. Returns whether it was taken. Tests call it directly, since QDrag::exec() returns at once
-    // offscreen and a drop event sent by hand has no source.
+    // ours. Returns whether it was taken. Tests call it directly, since QDrag::exec() returns at
+    // once offscreen and a drop event sent by hand has no source.
     bool takeDrop(const QMimeData* mime);
 
 protected:

@@ -35,12 +35,12 @@ using qwerl::Calculator;
 const std::map<QString, QString>& ButtonNames()
 {
     static const std::map<QString, QString> names = {
-        {"0", "number_0"},   {"1", "number_1"},    {"2", "number_2"},     {"3", "number_3"},
-        {"4", "number_4"},   {"5", "number_5"},    {"6", "number_6"},     {"7", "number_7"},
-        {"8", "number_8"},   {"9", "number_9"},    {".", "Decimal"},      {"/", "Operator_0"},
-        {"+", "Operator_1"}, {"X", "Operator_2"},  {"-", "Operator_3"},   {"=", "Operator_4"},
+        {"0", "number_0"},   {"1", "number_1"},     {"2", "number_2"},    {"3", "number_3"},
+        {"4", "number_4"},   {"5", "number_5"},     {"6", "number_6"},    {"7", "number_7"},
+        {"8", "number_8"},   {"9", "number_9"},     {".", "Decimal"},     {"/", "Operator_0"},
+        {"+", "Operator_1"}, {"X", "Operator_2"},   {"-", "Operator_3"},  {"=", "Operator_4"},
         {"C", "Cancel"},     {"CE", "CancelEntry"}, {"sq", "Command10"},  {"sqr", "Command7"},
-        {"abs", "Command8"}, {"int", "Command9"},  {"copy", "cop"},       {"paste", "past"},
+        {"abs", "Command8"}, {"int", "Command9"},   {"copy", "cop"},      {"paste", "past"},
         {"del", "Command5"}, {"trace", "Command1"}, {"note", "Command2"}, {"exit", "byby"},
     };
     return names;
@@ -76,7 +76,8 @@ protected:
     void click(const QString& keys)
     {
         for (const QString& key : keys.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-            const bool typed = std::all_of(key.begin(), key.end(), [](QChar c) { return c.isDigit() || c == '.'; });
+            const bool typed = std::all_of(key.begin(), key.end(),
+                                           [](QChar c) { return c.isDigit() || c == '.'; });
             QStringList parts;
             if (typed) {
                 for (QChar c : key)
@@ -102,7 +103,8 @@ protected:
     }
     static qwerl::ValueDropTarget* dropTarget(QWidget* widget)
     {
-        auto* target = widget->findChild<qwerl::ValueDropTarget*>(QString(), Qt::FindDirectChildrenOnly);
+        auto* target =
+            widget->findChild<qwerl::ValueDropTarget*>(QString(), Qt::FindDirectChildrenOnly);
         EXPECT_NE(target, nullptr);
         return target;
     }
@@ -134,24 +136,16 @@ TEST_P(Clicks, ShowTheResultInTheReadout)
     EXPECT_TRUE(dialogs.messages.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Keypad, Clicks, testing::Values(
-    ClickCase{"", "0."},
-    ClickCase{"1234567890", "1234567890."},
-    ClickCase{"12.5", "12.5"},
-    ClickCase{"7 + 8 =", "15"},
-    ClickCase{"2 + 3 X 4 =", "20"},
-    ClickCase{"9 / 4 =", "2.25"},
-    ClickCase{"- 5 X 2 =", "-10"},
-    ClickCase{"5 + - X 3 =", "15"},
-    ClickCase{"0.3 - 0.1 - 0.2 =", "0"},
-    ClickCase{"12 + 5 CE + 3 =", "3"},
-    ClickCase{"12 C", "0."},
-    ClickCase{"4 sq", " 16"},
-    ClickCase{"4 sq 5", " 16"},
-    ClickCase{"9 sqr", " 3"},
-    ClickCase{"- 4 abs", " 4"},
-    ClickCase{"- 2.5 int", "-3"},
-    ClickCase{"- 4 sqr", "-4."}));
+INSTANTIATE_TEST_SUITE_P(
+    Keypad, Clicks,
+    testing::Values(ClickCase{"", "0."}, ClickCase{"1234567890", "1234567890."},
+                    ClickCase{"12.5", "12.5"}, ClickCase{"7 + 8 =", "15"},
+                    ClickCase{"2 + 3 X 4 =", "20"}, ClickCase{"9 / 4 =", "2.25"},
+                    ClickCase{"- 5 X 2 =", "-10"}, ClickCase{"5 + - X 3 =", "15"},
+                    ClickCase{"0.3 - 0.1 - 0.2 =", "0"}, ClickCase{"12 + 5 CE + 3 =", "3"},
+                    ClickCase{"12 C", "0."}, ClickCase{"4 sq", " 16"}, ClickCase{"4 sq 5", " 16"},
+                    ClickCase{"9 sqr", " 3"}, ClickCase{"- 4 abs", " 4"},
+                    ClickCase{"- 2.5 int", "-3"}, ClickCase{"- 4 sqr", "-4."}));
 
 // A focused button answers Space, Return and the keypad's Enter, as the launcher's buttons do.
 struct ButtonKeyCase {
@@ -184,10 +178,11 @@ TEST_P(ButtonKeys, PressTheFocusedButtonOnce)
     EXPECT_TRUE(trace()->isVisible());
 }
 
-INSTANTIATE_TEST_SUITE_P(Keyboard, ButtonKeys, testing::Values(
-    ButtonKeyCase{"Space", Qt::Key_Space, Qt::NoModifier},
-    ButtonKeyCase{"Return", Qt::Key_Return, Qt::NoModifier},
-    ButtonKeyCase{"KeypadEnter", Qt::Key_Enter, Qt::KeypadModifier}),
+INSTANTIATE_TEST_SUITE_P(
+    Keyboard, ButtonKeys,
+    testing::Values(ButtonKeyCase{"Space", Qt::Key_Space, Qt::NoModifier},
+                    ButtonKeyCase{"Return", Qt::Key_Return, Qt::NoModifier},
+                    ButtonKeyCase{"KeypadEnter", Qt::Key_Enter, Qt::KeypadModifier}),
     [](const testing::TestParamInfo<ButtonKeyCase>& row) { return std::string(row.param.name); });
 
 TEST_F(CalculatorWindow, DivisionByZeroShowsTheMessageThroughTheDialogs)
@@ -261,8 +256,8 @@ QImage PlainLabelPainting(const QLabel* like, const QString& text)
 
 TEST_F(CalculatorWindow, ADisplayWiderThanTheControlShowsItsEndAfterAnEllipsis)
 {
-    const QString sentence =
-        QStringLiteral("Use your right mouse button to drag and drop from the calculator to the text box, 42");
+    const QString sentence = QStringLiteral(
+        "Use your right mouse button to drag and drop from the calculator to the text box, 42");
     QLabel* readout = control<QLabel>(QStringLiteral("Readout"));
     EXPECT_TRUE(drop(readout, sentence));
     EXPECT_EQ(display(), sentence);
@@ -386,10 +381,12 @@ TEST_F(CalculatorWindow, OnlyOurValuesFromInsideTheProgramAreTaken)
 
         // A drop event sent from outside any drag has no source: it comes from another program.
         const std::unique_ptr<QMimeData> ours(qwerl::MakeValueMimeData(QStringLiteral("99")));
-        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, ours.get(), Qt::RightButton, Qt::NoModifier);
+        QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, ours.get(), Qt::RightButton,
+                              Qt::NoModifier);
         QApplication::sendEvent(target, &enter);
         EXPECT_FALSE(enter.isAccepted());
-        QDropEvent dropEvent(QPointF(5, 5), Qt::CopyAction, ours.get(), Qt::RightButton, Qt::NoModifier);
+        QDropEvent dropEvent(QPointF(5, 5), Qt::CopyAction, ours.get(), Qt::RightButton,
+                             Qt::NoModifier);
         QApplication::sendEvent(target, &dropEvent);
         EXPECT_FALSE(dropEvent.isAccepted());
     }
@@ -483,24 +480,30 @@ TEST_F(CalculatorWindow, EveryControlLiesInsideTheClientAreaBelowTheMenu)
 {
     QWidget* client = window->centralWidget();
     EXPECT_GE(client->geometry().top(), window->menuBar()->geometry().bottom());
-    EXPECT_EQ(control<QLabel>(QStringLiteral("Readout"))->geometry(), qwerl::TwipsRect(300, 120, 2655, 375));
-    EXPECT_EQ(control<QGroupBox>(QStringLiteral("Frame1"))->geometry(), qwerl::TwipsRect(3600, 2640, 1935, 615));
+    EXPECT_EQ(control<QLabel>(QStringLiteral("Readout"))->geometry(),
+              qwerl::TwipsRect(300, 120, 2655, 375));
+    EXPECT_EQ(control<QGroupBox>(QStringLiteral("Frame1"))->geometry(),
+              qwerl::TwipsRect(3600, 2640, 1935, 615));
     click(QStringLiteral("trace"));
     for (QWidget* widget : client->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-        EXPECT_TRUE(client->rect().contains(widget->geometry())) << widget->objectName().toStdString();
+        EXPECT_TRUE(client->rect().contains(widget->geometry()))
+            << widget->objectName().toStdString();
     QGroupBox* frame = control<QGroupBox>(QStringLiteral("Frame1"));
     for (QWidget* widget : frame->findChildren<QPushButton*>())
-        EXPECT_TRUE(frame->rect().contains(widget->geometry())) << widget->objectName().toStdString();
+        EXPECT_TRUE(frame->rect().contains(widget->geometry()))
+            << widget->objectName().toStdString();
 }
 
 TEST_F(CalculatorWindow, TabOrderFollowsTheKeypadLayout)
 {
-    const QStringList expected = {"Cancel",     "CancelEntry", "Operator_1", "Operator_3", "number_7",
-                                  "number_8",   "Operator_0",  "Operator_4", "byby",       "number_4",
-                                  "number_2",   "number_1",    "number_0",   "Decimal",    "number_9",
-                                  "number_5",   "number_6",    "number_3",   "Operator_2", "List1",
-                                  "cop",        "past",        "Command5",   "Command7",   "Command8",
-                                  "Command9",   "Command10",   "List2",      "Command1",   "Command2"};
+    const QStringList expected = {"Cancel",   "CancelEntry", "Operator_1", "Operator_3",
+                                  "number_7", "number_8",    "Operator_0", "Operator_4",
+                                  "byby",     "number_4",    "number_2",   "number_1",
+                                  "number_0", "Decimal",     "number_9",   "number_5",
+                                  "number_6", "number_3",    "Operator_2", "List1",
+                                  "cop",      "past",        "Command5",   "Command7",
+                                  "Command8", "Command9",    "Command10",  "List2",
+                                  "Command1", "Command2"};
     QWidget* start = control(QStringLiteral("Cancel"));
     QStringList order;
     QWidget* w = start;
@@ -525,7 +528,8 @@ TEST_F(CalculatorWindow, EveryControlHasAnAccessibleName)
     };
     for (QPushButton* b : window->findChildren<QPushButton*>()) {
         QString caption = b->text();
-        EXPECT_EQ(b->accessibleName(), meanings.value(b->objectName(), caption.remove(QLatin1Char('&'))))
+        EXPECT_EQ(b->accessibleName(),
+                  meanings.value(b->objectName(), caption.remove(QLatin1Char('&'))))
             << b->objectName().toStdString();
     }
     EXPECT_EQ(memory()->accessibleName(), QStringLiteral("Memory"));

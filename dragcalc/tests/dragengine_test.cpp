@@ -124,38 +124,32 @@ TEST_P(Calculation, ShowsTheDisplayAndEntryState)
     Calc calc;
     calc.Keys(c.keys);
     EXPECT_EQ(calc.state().display, c.display) << c.keys;
-    EXPECT_EQ(qwerl::EntryStateText(calc.state().entryState), qwerl::EntryStateText(c.entry)) << c.keys;
+    EXPECT_EQ(qwerl::EntryStateText(calc.state().entryState), qwerl::EntryStateText(c.entry))
+        << c.keys;
     EXPECT_FALSE(calc.beeped()) << c.keys;
     EXPECT_TRUE(calc.messages.empty()) << c.keys;
 }
 
-INSTANTIATE_TEST_SUITE_P(Typing, Calculation, testing::Values(
-    CalcCase{"", "0.", Entry::NONE},
-    CalcCase{"1", "1.", Entry::NUMS},
-    CalcCase{"12", "12.", Entry::NUMS},
-    CalcCase{"12.5", "12.5", Entry::NUMS},
-    CalcCase{"..", "0.", Entry::NUMS},
-    CalcCase{"..5", "0.5", Entry::NUMS},
-    CalcCase{"007", "007.", Entry::NUMS},
-    CalcCase{"12.5 CE", "0.", Entry::CE},
-    CalcCase{"12.5 C", "0.", Entry::NONE}));
+INSTANTIATE_TEST_SUITE_P(
+    Typing, Calculation,
+    testing::Values(CalcCase{"", "0.", Entry::NONE}, CalcCase{"1", "1.", Entry::NUMS},
+                    CalcCase{"12", "12.", Entry::NUMS}, CalcCase{"12.5", "12.5", Entry::NUMS},
+                    CalcCase{"..", "0.", Entry::NUMS}, CalcCase{"..5", "0.5", Entry::NUMS},
+                    CalcCase{"007", "007.", Entry::NUMS}, CalcCase{"12.5 CE", "0.", Entry::CE},
+                    CalcCase{"12.5 C", "0.", Entry::NONE}));
 
-INSTANTIATE_TEST_SUITE_P(LeftToRight, Calculation, testing::Values(
-    CalcCase{"7 + 8 =", "15", Entry::OPS},
-    CalcCase{"2 + 3 X 4 =", "20", Entry::OPS},
-    CalcCase{"2 + 3 X", "5", Entry::OPS},
-    CalcCase{"10 / 4 =", "2.5", Entry::OPS},
-    CalcCase{"1 / 3 =", "0.333333333333333", Entry::OPS},
-    CalcCase{"1 / 3 X 3 =", "1", Entry::OPS},
-    CalcCase{"9 - 12 =", "-3", Entry::OPS},
-    CalcCase{"2 + X 3 =", "6", Entry::OPS},
-    CalcCase{"2 + 3 = 4 + 1 =", "5", Entry::OPS},
-    CalcCase{"2 + 3 = 4 =", "4.", Entry::OPS},
-    CalcCase{"2 + 3 = - 1 =", "4", Entry::OPS},
-    CalcCase{"12 + 5 CE + 3 =", "3", Entry::OPS},
-    CalcCase{"0.3 - 0.1 - 0.2 =", "0", Entry::OPS},
-    CalcCase{"0.1 + 0.2 =", "0.3", Entry::OPS},
-    CalcCase{"1.1 X 1.1 =", "1.21", Entry::OPS}));
+INSTANTIATE_TEST_SUITE_P(
+    LeftToRight, Calculation,
+    testing::Values(
+        CalcCase{"7 + 8 =", "15", Entry::OPS}, CalcCase{"2 + 3 X 4 =", "20", Entry::OPS},
+        CalcCase{"2 + 3 X", "5", Entry::OPS}, CalcCase{"10 / 4 =", "2.5", Entry::OPS},
+        CalcCase{"1 / 3 =", "0.333333333333333", Entry::OPS},
+        CalcCase{"1 / 3 X 3 =", "1", Entry::OPS}, CalcCase{"9 - 12 =", "-3", Entry::OPS},
+        CalcCase{"2 + X 3 =", "6", Entry::OPS}, CalcCase{"2 + 3 = 4 + 1 =", "5", Entry::OPS},
+        CalcCase{"2 + 3 = 4 =", "4.", Entry::OPS}, CalcCase{"2 + 3 = - 1 =", "4", Entry::OPS},
+        CalcCase{"12 + 5 CE + 3 =", "3", Entry::OPS},
+        CalcCase{"0.3 - 0.1 - 0.2 =", "0", Entry::OPS}, CalcCase{"0.1 + 0.2 =", "0.3", Entry::OPS},
+        CalcCase{"1.1 X 1.1 =", "1.21", Entry::OPS}));
 
 // ---- Rounding: a sum carries no binary residue in its value, not only in its text --------------
 
@@ -180,64 +174,57 @@ TEST_P(Rounding, KeepsTheRoundedRunningValue)
     EXPECT_EQ(*value, c.value) << c.keys;
 }
 
-INSTANTIATE_TEST_SUITE_P(Sums, Rounding, testing::Values(
-    // "+" rounds its result: 0.1 + 0.2 is 0.30000000000000004 in binary.
-    RoundingCase{"0.1 + 0.2 =", "0.3", 0.3},
-    RoundingCase{"1.1 + 2.2 =", "3.3", 3.3},
-    // "-" rounds its result: 0.3 - 0.1 is 0.19999999999999998 in binary.
-    RoundingCase{"0.3 - 0.1 =", "0.2", 0.2},
-    RoundingCase{"0.3 - 0.1 - 0.2 =", "0", 0.0},
-    // "+" takes a computed running value as its 15-digit result text: unrounded, the product's
-    // 16th and 17th digits would round the sum up.
-    RoundingCase{"drop:0.12345678901234549 X 1 + drop:1E-16 =", "0.123456789012345", 0.123456789012345}));
+INSTANTIATE_TEST_SUITE_P(
+    Sums, Rounding,
+    testing::Values(
+        // "+" rounds its result: 0.1 + 0.2 is 0.30000000000000004 in binary.
+        RoundingCase{"0.1 + 0.2 =", "0.3", 0.3}, RoundingCase{"1.1 + 2.2 =", "3.3", 3.3},
+        // "-" rounds its result: 0.3 - 0.1 is 0.19999999999999998 in binary.
+        RoundingCase{"0.3 - 0.1 =", "0.2", 0.2}, RoundingCase{"0.3 - 0.1 - 0.2 =", "0", 0.0},
+        // "+" takes a computed running value as its 15-digit result text: unrounded, the product's
+        // 16th and 17th digits would round the sum up.
+        RoundingCase{"drop:0.12345678901234549 X 1 + drop:1E-16 =", "0.123456789012345",
+                     0.123456789012345}));
 
-INSTANTIATE_TEST_SUITE_P(Minus, Calculation, testing::Values(
-    CalcCase{"-", "-0.", Entry::NEG},
-    CalcCase{"- 5", "-5.", Entry::NUMS},
-    CalcCase{"- 5 X 2 =", "-10", Entry::OPS},
-    CalcCase{"- .5 + 1 =", "0.5", Entry::OPS},
-    CalcCase{"12 X - 3 =", "-36", Entry::OPS},
-    CalcCase{"12 X -", "-", Entry::NEG},
-    CalcCase{"5 + - X 3 =", "15", Entry::OPS},
-    CalcCase{"5 + - X", "5.", Entry::OPS},
-    CalcCase{"5 + - - 3 =", "2", Entry::OPS},
-    CalcCase{"5 + - -", "-", Entry::NEG},
-    CalcCase{"5 X - + 3 =", "8", Entry::OPS},
-    CalcCase{"2 + 3 X - / 2 =", "2.5", Entry::OPS},
-    CalcCase{"5 - - 3 =", "8", Entry::OPS}));
+INSTANTIATE_TEST_SUITE_P(
+    Minus, Calculation,
+    testing::Values(CalcCase{"-", "-0.", Entry::NEG}, CalcCase{"- 5", "-5.", Entry::NUMS},
+                    CalcCase{"- 5 X 2 =", "-10", Entry::OPS},
+                    CalcCase{"- .5 + 1 =", "0.5", Entry::OPS},
+                    CalcCase{"12 X - 3 =", "-36", Entry::OPS}, CalcCase{"12 X -", "-", Entry::NEG},
+                    CalcCase{"5 + - X 3 =", "15", Entry::OPS},
+                    CalcCase{"5 + - X", "5.", Entry::OPS}, CalcCase{"5 + - - 3 =", "2", Entry::OPS},
+                    CalcCase{"5 + - -", "-", Entry::NEG}, CalcCase{"5 X - + 3 =", "8", Entry::OPS},
+                    CalcCase{"2 + 3 X - / 2 =", "2.5", Entry::OPS},
+                    CalcCase{"5 - - 3 =", "8", Entry::OPS}));
 
-INSTANTIATE_TEST_SUITE_P(Functions, Calculation, testing::Values(
-    CalcCase{"4 sq", " 16", Entry::NUMS},
-    CalcCase{"4 sq 5", " 16", Entry::NUMS},
-    CalcCase{"4. sq 5", " 165", Entry::NUMS},
-    CalcCase{"4 sq . 5", " 165", Entry::NUMS},
-    CalcCase{"- 3 sq", " 9", Entry::NUMS},
-    CalcCase{"9 sqr", " 3", Entry::NUMS},
-    CalcCase{"2 sqr", " 1.4142135623731", Entry::NUMS},
-    CalcCase{"- 4 abs", " 4", Entry::NUMS},
-    CalcCase{"- 2.5 int", "-3", Entry::NUMS},
-    CalcCase{"2.5 int", " 2", Entry::NUMS},
-    CalcCase{"4 sq + 1 =", "17", Entry::OPS},
-    CalcCase{"4 sq X 2 =", "32", Entry::OPS},
-    CalcCase{"drop:abc sq", " 0", Entry::NUMS},
-    CalcCase{"drop:abc int", " 0", Entry::NUMS},
-    CalcCase{"7 + sq", " 49", Entry::OPS}));
+INSTANTIATE_TEST_SUITE_P(
+    Functions, Calculation,
+    testing::Values(
+        CalcCase{"4 sq", " 16", Entry::NUMS}, CalcCase{"4 sq 5", " 16", Entry::NUMS},
+        CalcCase{"4. sq 5", " 165", Entry::NUMS}, CalcCase{"4 sq . 5", " 165", Entry::NUMS},
+        CalcCase{"- 3 sq", " 9", Entry::NUMS}, CalcCase{"9 sqr", " 3", Entry::NUMS},
+        CalcCase{"2 sqr", " 1.4142135623731", Entry::NUMS}, CalcCase{"- 4 abs", " 4", Entry::NUMS},
+        CalcCase{"- 2.5 int", "-3", Entry::NUMS}, CalcCase{"2.5 int", " 2", Entry::NUMS},
+        CalcCase{"4 sq + 1 =", "17", Entry::OPS}, CalcCase{"4 sq X 2 =", "32", Entry::OPS},
+        CalcCase{"drop:abc sq", " 0", Entry::NUMS}, CalcCase{"drop:abc int", " 0", Entry::NUMS},
+        CalcCase{"7 + sq", " 49", Entry::OPS}));
 
-INSTANTIATE_TEST_SUITE_P(PasteAndDrop, Calculation, testing::Values(
-    CalcCase{"2 + 5 paste:abc =", "2", Entry::OPS},
-    CalcCase{"2 + paste:abc", "abc", Entry::OPS},
-    CalcCase{"C drop:12.5 3", "123.", Entry::NUMS},
-    CalcCase{"1.5 drop:7 8", "78", Entry::NUMS},
-    CalcCase{"drop:abc", "abc", Entry::NUMS},
-    CalcCase{"drop:abc 5", "abc", Entry::NUMS},
-    CalcCase{"drop:_1_2_ + 1 =", "13", Entry::OPS},
-    CalcCase{"drop:1D2 + 1 =", "101", Entry::OPS},
-    CalcCase{"drop:+5 + 1 =", "6", Entry::OPS},
-    CalcCase{"drop:3apples + 1 =", "4", Entry::OPS},
-    CalcCase{"drop:_16 X 2 =", "32", Entry::OPS},
-    CalcCase{"drop:2 X drop:2.5 =", "5", Entry::OPS},
-    CalcCase{"4 copy C paste", "4.", Entry::NONE},
-    CalcCase{"4 copy C paste + 1 =", "1.", Entry::OPS}));
+INSTANTIATE_TEST_SUITE_P(PasteAndDrop, Calculation,
+                         testing::Values(CalcCase{"2 + 5 paste:abc =", "2", Entry::OPS},
+                                         CalcCase{"2 + paste:abc", "abc", Entry::OPS},
+                                         CalcCase{"C drop:12.5 3", "123.", Entry::NUMS},
+                                         CalcCase{"1.5 drop:7 8", "78", Entry::NUMS},
+                                         CalcCase{"drop:abc", "abc", Entry::NUMS},
+                                         CalcCase{"drop:abc 5", "abc", Entry::NUMS},
+                                         CalcCase{"drop:_1_2_ + 1 =", "13", Entry::OPS},
+                                         CalcCase{"drop:1D2 + 1 =", "101", Entry::OPS},
+                                         CalcCase{"drop:+5 + 1 =", "6", Entry::OPS},
+                                         CalcCase{"drop:3apples + 1 =", "4", Entry::OPS},
+                                         CalcCase{"drop:_16 X 2 =", "32", Entry::OPS},
+                                         CalcCase{"drop:2 X drop:2.5 =", "5", Entry::OPS},
+                                         CalcCase{"4 copy C paste", "4.", Entry::NONE},
+                                         CalcCase{"4 copy C paste + 1 =", "1.", Entry::OPS}));
 
 // ---- Refusals: a key that makes no sense leaves everything as it was ----------------------------
 
@@ -266,30 +253,25 @@ TEST_P(Refusal, ChangesNothingAndBeeps)
     EXPECT_FALSE(calc.beeped());
 }
 
-INSTANTIATE_TEST_SUITE_P(NotANumber, Refusal, testing::Values(
-    RefusalCase{"drop:abc X 2", "="},
-    RefusalCase{"drop:abc - 2", "="},
-    RefusalCase{"drop:abc / 2", "="},
-    RefusalCase{"trace 5 / drop:abc", "="},
-    RefusalCase{"trace drop:abc / 0", "="},
-    RefusalCase{"2 X 3 paste:12x", "="},
-    RefusalCase{"5 + -", "sqr"},
-    RefusalCase{"5 + -", "abs"},
-    RefusalCase{"drop:abc", "sqr"},
-    RefusalCase{"drop:1.2.3", "abs"},
-    RefusalCase{"- 4", "sqr"},
-    RefusalCase{"- 0.5 X 8 =", "sqr"}));
+INSTANTIATE_TEST_SUITE_P(
+    NotANumber, Refusal,
+    testing::Values(RefusalCase{"drop:abc X 2", "="}, RefusalCase{"drop:abc - 2", "="},
+                    RefusalCase{"drop:abc / 2", "="}, RefusalCase{"trace 5 / drop:abc", "="},
+                    RefusalCase{"trace drop:abc / 0", "="}, RefusalCase{"2 X 3 paste:12x", "="},
+                    RefusalCase{"5 + -", "sqr"}, RefusalCase{"5 + -", "abs"},
+                    RefusalCase{"drop:abc", "sqr"}, RefusalCase{"drop:1.2.3", "abs"},
+                    RefusalCase{"- 4", "sqr"}, RefusalCase{"- 0.5 X 8 =", "sqr"}));
 
-INSTANTIATE_TEST_SUITE_P(OutOfRange, Refusal, testing::Values(
-    RefusalCase{"drop:1E300 X drop:1E300", "="},
-    RefusalCase{"drop:1E308 + drop:1E308", "="},
-    RefusalCase{"drop:-1E308 - drop:1E308", "="},
-    RefusalCase{"drop:1E300 / drop:1E-300", "="},
-    RefusalCase{"drop:1E100 sq", "sq"},
-    RefusalCase{"drop:1E999", "int"},
-    RefusalCase{"drop:1E999", "sq"},
-    RefusalCase{"drop:1E999 X 2", "="},
-    RefusalCase{"drop:1E999 + 2", "="}));
+INSTANTIATE_TEST_SUITE_P(OutOfRange, Refusal,
+                         testing::Values(RefusalCase{"drop:1E300 X drop:1E300", "="},
+                                         RefusalCase{"drop:1E308 + drop:1E308", "="},
+                                         RefusalCase{"drop:-1E308 - drop:1E308", "="},
+                                         RefusalCase{"drop:1E300 / drop:1E-300", "="},
+                                         RefusalCase{"drop:1E100 sq", "sq"},
+                                         RefusalCase{"drop:1E999", "int"},
+                                         RefusalCase{"drop:1E999", "sq"},
+                                         RefusalCase{"drop:1E999 X 2", "="},
+                                         RefusalCase{"drop:1E999 + 2", "="}));
 
 TEST(Refusal, AFunctionBeyondRangeKeepsTheLastResult)
 {
@@ -332,18 +314,17 @@ TEST_P(Caption, NamesItsOperator)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Operators, Caption, testing::Values(
-    CaptionCase{"/", DragOperator::OP_DIVIDE},
-    CaptionCase{"+", DragOperator::OP_ADD},
-    CaptionCase{"X", DragOperator::OP_MULTIPLY},
-    CaptionCase{"-", DragOperator::OP_SUBTRACT},
-    CaptionCase{"=", DragOperator::OP_EQUALS},
-    // The blank pending operator of a fresh calculation is no button.
-    CaptionCase{" ", std::nullopt},
-    CaptionCase{"x", std::nullopt},
-    CaptionCase{"*", std::nullopt},
-    CaptionCase{"", std::nullopt},
-    CaptionCase{"++", std::nullopt}));
+INSTANTIATE_TEST_SUITE_P(
+    Operators, Caption,
+    testing::Values(CaptionCase{"/", DragOperator::OP_DIVIDE},
+                    CaptionCase{"+", DragOperator::OP_ADD},
+                    CaptionCase{"X", DragOperator::OP_MULTIPLY},
+                    CaptionCase{"-", DragOperator::OP_SUBTRACT},
+                    CaptionCase{"=", DragOperator::OP_EQUALS},
+                    // The blank pending operator of a fresh calculation is no button.
+                    CaptionCase{" ", std::nullopt}, CaptionCase{"x", std::nullopt},
+                    CaptionCase{"*", std::nullopt}, CaptionCase{"", std::nullopt},
+                    CaptionCase{"++", std::nullopt}));
 
 // ---- The trace ----------------------------------------------------------------------------------
 
@@ -368,21 +349,21 @@ TEST_P(TraceLog, RecordsTheCalculation)
     calc.noteAnswers.clear();
 }
 
-INSTANTIATE_TEST_SUITE_P(Trace, TraceLog, testing::Values(
-    TraceCase{"7 + 8 =", {}, -1},
-    TraceCase{"trace 1 + 2 =", {"1.", "+", "2.", "=", "3"}, 4},
-    TraceCase{"trace C", {"Clear all", "0."}, 1},
-    TraceCase{"trace - 5 X 2 =", {"-", "-0.", "-5.", "X", "2.", "=", "-10"}, 6},
-    TraceCase{"trace 12 X - 3 =", {"12.", "X", "-", "-", "-3.", "=", "-36"}, 6},
-    TraceCase{"trace 5 + - X 3 =", {"5.", "+", "-", "-", "5.", "X", "3.", "=", "15"}, 8},
-    TraceCase{"trace 5 + - - 3 =", {"5.", "+", "-", "-", "-3.", "=", "2"}, 6},
-    TraceCase{"trace 5 / 0 =", {"5.", "/", "0.", "=", "5."}, 4},
-    TraceCase{"trace 1 + trace 2 =", {"1.", "+"}, 1},
-    TraceCase{"trace 1 + trace 2 = trace", {}, -1},
-    TraceCase{"trace 1 + 2 trace trace 3 =", {"23.", "=", "24"}, 2},
-    TraceCase{"trace 1 + note", {"1.", "+", "rent"}, 1},
-    TraceCase{"note note", {"rent", ""}, -1},
-    TraceCase{"trace 4 sq CE drop:9 paste", {}, -1}));
+INSTANTIATE_TEST_SUITE_P(
+    Trace, TraceLog,
+    testing::Values(
+        TraceCase{"7 + 8 =", {}, -1}, TraceCase{"trace 1 + 2 =", {"1.", "+", "2.", "=", "3"}, 4},
+        TraceCase{"trace C", {"Clear all", "0."}, 1},
+        TraceCase{"trace - 5 X 2 =", {"-", "-0.", "-5.", "X", "2.", "=", "-10"}, 6},
+        TraceCase{"trace 12 X - 3 =", {"12.", "X", "-", "-", "-3.", "=", "-36"}, 6},
+        TraceCase{"trace 5 + - X 3 =", {"5.", "+", "-", "-", "5.", "X", "3.", "=", "15"}, 8},
+        TraceCase{"trace 5 + - - 3 =", {"5.", "+", "-", "-", "-3.", "=", "2"}, 6},
+        TraceCase{"trace 5 / 0 =", {"5.", "/", "0.", "=", "5."}, 4},
+        TraceCase{"trace 1 + trace 2 =", {"1.", "+"}, 1},
+        TraceCase{"trace 1 + trace 2 = trace", {}, -1},
+        TraceCase{"trace 1 + 2 trace trace 3 =", {"23.", "=", "24"}, 2},
+        TraceCase{"trace 1 + note", {"1.", "+", "rent"}, 1},
+        TraceCase{"note note", {"rent", ""}, -1}, TraceCase{"trace 4 sq CE drop:9 paste", {}, -1}));
 
 // ---- Messages, notes and paste ----------------------------------------------------------------
 
@@ -391,7 +372,8 @@ TEST(DivideByZero, AsksForTheMessageAndGoesOnWithTheRunningValue)
     Calc calc;
     calc.Keys("5 / 0 =");
     ASSERT_EQ(calc.messages.size(), 1u);
-    EXPECT_EQ(calc.last, DragOutcome::Message("Qwerl", "Can't divide by zero", qwerl::DragMessageKind::Exclamation));
+    EXPECT_EQ(calc.last, DragOutcome::Message("Qwerl", "Can't divide by zero",
+                                              qwerl::DragMessageKind::Exclamation));
     EXPECT_EQ(calc.state().display, "5.");
     EXPECT_EQ(calc.state().pendingOperator, DragOperator::OP_EQUALS);
 
@@ -437,14 +419,10 @@ enum class Route { Paste, DropOnDisplay, DropOnMemory, Note };
 DragOutcome Bring(DragEngine& engine, Route route, const std::string& text)
 {
     switch (route) {
-    case Route::Paste:
-        return engine.PasteDisplay(text);
-    case Route::DropOnDisplay:
-        return engine.DropOnDisplay(text);
-    case Route::DropOnMemory:
-        return engine.DropOnMemory(text);
-    case Route::Note:
-        return engine.AddNote(text);
+    case Route::Paste: return engine.PasteDisplay(text);
+    case Route::DropOnDisplay: return engine.DropOnDisplay(text);
+    case Route::DropOnMemory: return engine.DropOnMemory(text);
+    case Route::Note: return engine.AddNote(text);
     }
     return DragOutcome::Nothing();
 }
@@ -452,14 +430,10 @@ DragOutcome Bring(DragEngine& engine, Route route, const std::string& text)
 std::string RouteName(const testing::TestParamInfo<Route>& row)
 {
     switch (row.param) {
-    case Route::Paste:
-        return "Paste";
-    case Route::DropOnDisplay:
-        return "DropOnDisplay";
-    case Route::DropOnMemory:
-        return "DropOnMemory";
-    case Route::Note:
-        return "Note";
+    case Route::Paste: return "Paste";
+    case Route::DropOnDisplay: return "DropOnDisplay";
+    case Route::DropOnMemory: return "DropOnMemory";
+    case Route::Note: return "Note";
     }
     return "Unknown";
 }
@@ -479,7 +453,8 @@ TEST_P(LongText, ALongerTextIsRefusedWholeAndTheLongestIsTaken)
     Calc calc;
     calc.Keys("trace 1 + mem:a 2");
     const qwerl::DragState before = calc.state();
-    const std::string tooLong[] = {std::string(DragEngine::LongestText + 1, '7'), std::string(10'000'000, '7'),
+    const std::string tooLong[] = {std::string(DragEngine::LongestText + 1, '7'),
+                                   std::string(10'000'000, '7'),
                                    Repeated("\u00e9", DragEngine::LongestText + 1)};
     for (const std::string& text : tooLong) {
         calc.Take(Bring(calc.engine, GetParam(), text));
@@ -497,7 +472,8 @@ TEST_P(LongText, ALongerTextIsRefusedWholeAndTheLongestIsTaken)
 }
 
 INSTANTIATE_TEST_SUITE_P(FromOutside, LongText,
-                         testing::Values(Route::Paste, Route::DropOnDisplay, Route::DropOnMemory, Route::Note),
+                         testing::Values(Route::Paste, Route::DropOnDisplay, Route::DropOnMemory,
+                                         Route::Note),
                          RouteName);
 
 TEST(LongText, TypingStopsAtTheLongestDisplay)
@@ -537,7 +513,10 @@ struct MemoryCase {
     int selection;
 };
 
-void PrintTo(const MemoryCase& c, std::ostream* os) { *os << c.keys << " [" << c.selectBefore << "] " << c.lastKey; }
+void PrintTo(const MemoryCase& c, std::ostream* os)
+{
+    *os << c.keys << " [" << c.selectBefore << "] " << c.lastKey;
+}
 
 class MemoryList : public testing::TestWithParam<MemoryCase> {};
 
@@ -554,17 +533,17 @@ TEST_P(MemoryList, KeepsEntriesAndSelection)
     EXPECT_FALSE(calc.beeped());
 }
 
-INSTANTIATE_TEST_SUITE_P(Memory, MemoryList, testing::Values(
-    MemoryCase{"", -2, "mem:12.", {"12."}, 0},
-    MemoryCase{"mem:a", -2, "mem:b", {"a", "b"}, 0},
-    MemoryCase{"mem:a mem:b", 1, "mem:c", {"a", "b", "c"}, 1},
-    MemoryCase{"mem:a mem:b", -1, "mem:c", {"a", "b", "c"}, 0},
-    MemoryCase{"mem:a mem:b mem:c", 1, "del", {"a", "c"}, 0},
-    MemoryCase{"mem:a mem:b mem:c", 0, "del", {"b", "c"}, 0},
-    MemoryCase{"mem:a mem:b", -1, "del", {"a", "b"}, 0},
-    MemoryCase{"mem:a", -2, "del", {}, -1},
-    MemoryCase{"", -2, "del", {}, -1},
-    MemoryCase{"mem:a mem:b", 5, "del", {"a", "b"}, 0}));
+INSTANTIATE_TEST_SUITE_P(Memory, MemoryList,
+                         testing::Values(MemoryCase{"", -2, "mem:12.", {"12."}, 0},
+                                         MemoryCase{"mem:a", -2, "mem:b", {"a", "b"}, 0},
+                                         MemoryCase{"mem:a mem:b", 1, "mem:c", {"a", "b", "c"}, 1},
+                                         MemoryCase{"mem:a mem:b", -1, "mem:c", {"a", "b", "c"}, 0},
+                                         MemoryCase{"mem:a mem:b mem:c", 1, "del", {"a", "c"}, 0},
+                                         MemoryCase{"mem:a mem:b mem:c", 0, "del", {"b", "c"}, 0},
+                                         MemoryCase{"mem:a mem:b", -1, "del", {"a", "b"}, 0},
+                                         MemoryCase{"mem:a", -2, "del", {}, -1},
+                                         MemoryCase{"", -2, "del", {}, -1},
+                                         MemoryCase{"mem:a mem:b", 5, "del", {"a", "b"}, 0}));
 
 TEST(Memory, SelectedTextIsWhatADragFromTheListCarries)
 {

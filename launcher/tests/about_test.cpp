@@ -13,7 +13,10 @@
 
 namespace {
 
-QPushButton* OkButton(qwerl::About* box) { return box->findChild<QPushButton*>(QStringLiteral("Command1")); }
+QPushButton* OkButton(qwerl::About* box)
+{
+    return box->findChild<QPushButton*>(QStringLiteral("Command1"));
+}
 
 void DeleteClosedWindows() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
@@ -73,11 +76,14 @@ TEST_P(AboutOkTest, ClosesAndDeletesTheBoxAndNothingElse)
     EXPECT_TRUE(other.isVisible());
 }
 
-INSTANTIATE_TEST_SUITE_P(AboutOk, AboutOkTest,
+INSTANTIATE_TEST_SUITE_P(
+    AboutOk, AboutOkTest,
     ::testing::Values(
-        OkCase{"mouse_click", [](qwerl::About* box) { QTest::mouseClick(OkButton(box), Qt::LeftButton); }},
+        OkCase{"mouse_click",
+               [](qwerl::About* box) { QTest::mouseClick(OkButton(box), Qt::LeftButton); }},
         OkCase{"enter_key", [](qwerl::About* box) { QTest::keyClick(box, Qt::Key_Return); }},
-        OkCase{"space_on_the_button", [](qwerl::About* box) { QTest::keyClick(OkButton(box), Qt::Key_Space); }}),
+        OkCase{"space_on_the_button",
+               [](qwerl::About* box) { QTest::keyClick(OkButton(box), Qt::Key_Space); }}),
     [](const ::testing::TestParamInfo<OkCase>& row) { return std::string(row.param.name); });
 
 } // namespace

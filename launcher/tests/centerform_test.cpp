@@ -38,7 +38,8 @@ TEST_P(CenterFormTest, PutsTheFrameInTheMiddleOfTheScreen)
     EXPECT_EQ(window.frameGeometry().topLeft(), screen.topLeft() + row.expectedOffset);
 }
 
-INSTANTIATE_TEST_SUITE_P(CentredSizes, CenterFormTest,
+INSTANTIATE_TEST_SUITE_P(
+    CentredSizes, CenterFormTest,
     ::testing::Values(
         CentringCase{"even_spare", {300, 100}, {150, 50}},
         CentringCase{"odd_spare_half_pixel_rounds_away_from_zero", {99, 301}, {50, 151}},

@@ -23,7 +23,8 @@
 
 namespace {
 
-void SendMouse(QWidget* widget, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held, QPoint pos)
+void SendMouse(QWidget* widget, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held,
+               QPoint pos)
 {
     QMouseEvent event(type, pos, widget->mapToGlobal(pos), button, held, Qt::NoModifier);
     QApplication::sendEvent(widget, &event);
@@ -76,14 +77,16 @@ TEST_F(LauncherTest, IsFixedInSizeAndShowsEveryControlWhole)
     auto* demo = child<QGroupBox>("Demo");
     ASSERT_NE(demo, nullptr);
     EXPECT_EQ(demo->title(), QStringLiteral(" Demo   "));
-    for (const char* name : {"Demo", "Command1", "Command2", "Command3", "Command4", "Text1", "Label1"}) {
+    for (const char* name :
+         {"Demo", "Command1", "Command2", "Command3", "Command4", "Text1", "Label1"}) {
         SCOPED_TRACE(name);
         auto* control = child<QWidget>(name);
         ASSERT_NE(control, nullptr);
         EXPECT_TRUE(control->isVisible());
         const QRect inWindow(control->mapTo(launcher.get(), QPoint(0, 0)), control->size());
         EXPECT_TRUE(launcher->rect().contains(inWindow));
-        EXPECT_FALSE(control->accessibleName().isEmpty() && qobject_cast<QLabel*>(control) == nullptr);
+        EXPECT_FALSE(control->accessibleName().isEmpty()
+                     && qobject_cast<QLabel*>(control) == nullptr);
     }
     EXPECT_EQ(child<QPushButton>("Command4")->geometry(), qwerl::TwipsRect(2220, 2700, 915, 375));
     EXPECT_EQ(child<QPushButton>("Command1")->geometry(), qwerl::TwipsRect(5340, 2700, 1215, 435));
@@ -91,7 +94,8 @@ TEST_F(LauncherTest, IsFixedInSizeAndShowsEveryControlWhole)
     EXPECT_EQ(child<QLabel>("Label1")->text(), QStringLiteral("Read the text box captions"));
     // The buttons keep the dialog font; the frame's large bold face stays in its caption.
     EXPECT_FALSE(child<QPushButton>("Command2")->font().bold());
-    EXPECT_EQ(child<QPushButton>("Command2")->font().pointSizeF(), QApplication::font("QPushButton").pointSizeF());
+    EXPECT_EQ(child<QPushButton>("Command2")->font().pointSizeF(),
+              QApplication::font("QPushButton").pointSizeF());
     EXPECT_TRUE(demo->font().bold());
     EXPECT_EQ(text1->font().pointSizeF(), 9.75);
     auto* picture1 = child<QLabel>("Picture1");
@@ -149,13 +153,17 @@ TEST_P(Text1DropTest, ReplacesTheSelectionOrInsertsAtTheCursor)
     EXPECT_EQ(text1->toPlainText(), row.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Text1Drops, Text1DropTest,
-    ::testing::Values(
-        DropCase{"itself_at_the_cursor", "Try an option.", 4, 4, QString(), "Try Try an option.an option."},
-        DropCase{"itself_at_the_start", "Try an option.", 0, 0, QString(), "Try an option.Try an option."},
-        DropCase{"itself_over_a_selection", "Try an option.", 4, 7, QString(), "Try Try an option.option."},
-        DropCase{"value_over_a_backwards_selection", "12 and 34", 9, 7, "5.5", "12 and 5.5"},
-        DropCase{"value_into_the_second_line", "a\nbc", 3, 3, "7", "a\nb7c"}),
+INSTANTIATE_TEST_SUITE_P(
+    Text1Drops, Text1DropTest,
+    ::testing::Values(DropCase{"itself_at_the_cursor", "Try an option.", 4, 4, QString(),
+                               "Try Try an option.an option."},
+                      DropCase{"itself_at_the_start", "Try an option.", 0, 0, QString(),
+                               "Try an option.Try an option."},
+                      DropCase{"itself_over_a_selection", "Try an option.", 4, 7, QString(),
+                               "Try Try an option.option."},
+                      DropCase{"value_over_a_backwards_selection", "12 and 34", 9, 7, "5.5",
+                               "12 and 5.5"},
+                      DropCase{"value_into_the_second_line", "a\nbc", 3, 3, "7", "a\nb7c"}),
     [](const ::testing::TestParamInfo<DropCase>& row) { return std::string(row.param.name); });
 
 TEST_F(LauncherTest, TheTextBoxsDropTargetInsertsOurValuesOnly)
@@ -192,7 +200,8 @@ TEST_P(ForeignDropTest, IsRefused)
     QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, &mime, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(viewport, &enter);
     EXPECT_FALSE(enter.isAccepted());
-    QDropEvent drop(QPointF(at), Qt::CopyAction | Qt::MoveAction, &mime, Qt::NoButton, Qt::NoModifier);
+    QDropEvent drop(QPointF(at), Qt::CopyAction | Qt::MoveAction, &mime, Qt::NoButton,
+                    Qt::NoModifier);
     QApplication::sendEvent(viewport, &drop);
 
     EXPECT_FALSE(drop.isAccepted());
@@ -200,7 +209,8 @@ TEST_P(ForeignDropTest, IsRefused)
 }
 
 // Events made here have no drag source inside the program, as if they came from another one.
-INSTANTIATE_TEST_SUITE_P(Text1ForeignDrops, ForeignDropTest,
+INSTANTIATE_TEST_SUITE_P(
+    Text1ForeignDrops, ForeignDropTest,
     ::testing::Values(ForeignCase{"plain_text", "text/plain"},
                       ForeignCase{"a_value_from_another_program", qwerl::ValueMimeType}),
     [](const ::testing::TestParamInfo<ForeignCase>& row) { return std::string(row.param.name); });
@@ -231,11 +241,13 @@ TEST_F(LauncherTest, LeftPressInsideTheSelectionPlacesTheCursorAndMovingSelects)
     select(0, 14);
     QWidget* viewport = text1->viewport();
 
-    SendMouse(viewport, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, characterPoint(4));
+    SendMouse(viewport, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton,
+              characterPoint(4));
     EXPECT_FALSE(text1->textCursor().hasSelection());
     EXPECT_EQ(text1->textCursor().position(), 4);
     SendMouse(viewport, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, characterPoint(10));
-    SendMouse(viewport, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, characterPoint(10));
+    SendMouse(viewport, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton,
+              characterPoint(10));
 
     EXPECT_EQ(dragsUnderText1(), 0);
     EXPECT_EQ(text1->textCursor().selectionStart(), 4);
@@ -276,8 +288,9 @@ TEST_P(RequestButtonTest, TheFocusedButtonAnswersSpaceReturnAndEnter)
 {
     auto* button = child<QPushButton>(GetParam().button);
     QSignalSpy wanted(launcher.get(), GetParam().request);
-    const std::pair<const char*, Qt::Key> keys[] = {
-        {"Space", Qt::Key_Space}, {"Return", Qt::Key_Return}, {"Enter", Qt::Key_Enter}};
+    const std::pair<const char*, Qt::Key> keys[] = {{"Space", Qt::Key_Space},
+                                                    {"Return", Qt::Key_Return},
+                                                    {"Enter", Qt::Key_Enter}};
     for (const auto& [name, key] : keys) {
         SCOPED_TRACE(name);
         text1->setPlainText(QStringLiteral("typed"));
@@ -291,15 +304,18 @@ TEST_P(RequestButtonTest, TheFocusedButtonAnswersSpaceReturnAndEnter)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(LauncherButtons, RequestButtonTest,
+INSTANTIATE_TEST_SUITE_P(
+    LauncherButtons, RequestButtonTest,
     ::testing::Values(
         RequestCase{"Tape", "Command4", &qwerl::Qwerl1::tapeRequested,
                     QStringLiteral("Tape and RPN Calculator are provided as a bonus addon.")},
         RequestCase{"Rpn", "Command2", &qwerl::Qwerl1::rpnRequested,
                     QStringLiteral("Tape and RPN Calculator are provided as a bonus.")},
-        RequestCase{"Drag_n_Drop", "Command3", &qwerl::Qwerl1::dragRequested,
-                    QStringLiteral("Use you right mouse button to Drag and drop from the calculator to the text box and "
-                                   "back, drag and drop from the calculators display to the list box memory and back.")}),
+        RequestCase{
+            "Drag_n_Drop", "Command3", &qwerl::Qwerl1::dragRequested,
+            QStringLiteral(
+                "Use you right mouse button to Drag and drop from the calculator to the text box and "
+                "back, drag and drop from the calculators display to the list box memory and back.")}),
     [](const ::testing::TestParamInfo<RequestCase>& row) { return std::string(row.param.name); });
 
 } // namespace

@@ -53,7 +53,10 @@ protected:
     QWidget* Focus() { return QApplication::focusWidget(); }
     QString FocusName() { return Focus() ? Focus()->objectName() : QString("(none)"); }
 
-    void Click(const QString& name) { QTest::mouseClick(Child<QAbstractButton>(name), Qt::LeftButton); }
+    void Click(const QString& name)
+    {
+        QTest::mouseClick(Child<QAbstractButton>(name), Qt::LeftButton);
+    }
 
     // Words separated by blanks: "Enter", "BS", "PgUp", "PgDn", "Space" press those keys; any
     // other word is typed character by character into the widget that has the focus.
@@ -116,23 +119,25 @@ TEST_F(CalcrpnTest, FreshWindowIsFixedWithEveryControlVisible)
         int left, top, width, height;
     };
     const std::vector<Place> places = {
-        {"Readout", 120, 120, 3495, 375}, {"LabelFix", 105, 600, 510, 255},
-        {"FixDec", 240, 840, 255, 255},   {"Devide", 720, 600, 480, 480},
-        {"Pi", 3120, 600, 480, 480},      {"Number_7", 120, 1200, 480, 480},
-        {"XSquare", 3120, 1200, 480, 480}, {"LastX", 3120, 1800, 495, 495},
-        {"Enter", 1920, 2400, 495, 1095}, {"Up", 3120, 2400, 480, 480},
-        {"Number_0", 120, 3000, 1080, 480}, {"Decimal", 1320, 3000, 480, 480},
+        {"Readout", 120, 120, 3495, 375},     {"LabelFix", 105, 600, 510, 255},
+        {"FixDec", 240, 840, 255, 255},       {"Devide", 720, 600, 480, 480},
+        {"Pi", 3120, 600, 480, 480},          {"Number_7", 120, 1200, 480, 480},
+        {"XSquare", 3120, 1200, 480, 480},    {"LastX", 3120, 1800, 495, 495},
+        {"Enter", 1920, 2400, 495, 1095},     {"Up", 3120, 2400, 480, 480},
+        {"Number_0", 120, 3000, 1080, 480},   {"Decimal", 1320, 3000, 480, 480},
         {"Backspace", 2520, 3000, 1080, 480},
     };
     for (const Place& place : places) {
         SCOPED_TRACE(place.name);
         QWidget* widget = Child<QWidget>(place.name);
-        EXPECT_EQ(widget->geometry(), qwerl::TwipsRect(place.left, place.top, place.width, place.height));
+        EXPECT_EQ(widget->geometry(),
+                  qwerl::TwipsRect(place.left, place.top, place.width, place.height));
         EXPECT_TRUE(client->rect().contains(widget->geometry()));
         EXPECT_FALSE(widget->visibleRegion().isEmpty());
     }
     for (QWidget* widget : client->findChildren<QWidget*>())
-        EXPECT_TRUE(client->rect().contains(widget->geometry())) << widget->objectName().toStdString();
+        EXPECT_TRUE(client->rect().contains(widget->geometry()))
+            << widget->objectName().toStdString();
 
     QLabel* readout = Child<QLabel>("Readout");
     EXPECT_TRUE(readout->alignment() & Qt::AlignRight);
@@ -142,13 +147,26 @@ TEST_F(CalcrpnTest, FreshWindowIsFixedWithEveryControlVisible)
 TEST_F(CalcrpnTest, EveryControlHasAReadableName)
 {
     const std::vector<std::pair<const char*, const char*>> names = {
-        {"Devide", "Divide"},      {"Mult", "Multiply"},        {"Minus", "Subtract"},
-        {"Plus", "Add"},           {"xby1", "Reciprocal"},      {"Pi", "Pi"},
-        {"SquareRoot", "Square root"}, {"XSquare", "Square"},   {"SwapXY", "Swap X and Y"},
-        {"Change", "Change sign"}, {"Down", "Roll down"},       {"Up", "Roll up"},
-        {"Backspace", "Backspace"}, {"LastX", "Last X"},        {"Enter", "Enter"},
-        {"Number_0", "0"},         {"Number_9", "9"},           {"Decimal", "Decimal point"},
-        {"FixDec", "Fix 4"},       {"LabelFix", "Fix 4"},
+        {"Devide", "Divide"},
+        {"Mult", "Multiply"},
+        {"Minus", "Subtract"},
+        {"Plus", "Add"},
+        {"xby1", "Reciprocal"},
+        {"Pi", "Pi"},
+        {"SquareRoot", "Square root"},
+        {"XSquare", "Square"},
+        {"SwapXY", "Swap X and Y"},
+        {"Change", "Change sign"},
+        {"Down", "Roll down"},
+        {"Up", "Roll up"},
+        {"Backspace", "Backspace"},
+        {"LastX", "Last X"},
+        {"Enter", "Enter"},
+        {"Number_0", "0"},
+        {"Number_9", "9"},
+        {"Decimal", "Decimal point"},
+        {"FixDec", "Fix 4"},
+        {"LabelFix", "Fix 4"},
     };
     for (const auto& [name, accessibleName] : names) {
         SCOPED_TRACE(name);
@@ -167,8 +185,8 @@ TEST_F(CalcrpnTest, EveryControlHasAReadableName)
 
 TEST_F(CalcrpnTest, PictureButtonsNeverTakeTheFocus)
 {
-    for (const char* name : {"Devide", "Mult", "Minus", "xby1", "Pi", "Plus", "SquareRoot", "XSquare",
-                             "SwapXY", "Change", "Down", "Up", "Backspace"}) {
+    for (const char* name : {"Devide", "Mult", "Minus", "xby1", "Pi", "Plus", "SquareRoot",
+                             "XSquare", "SwapXY", "Change", "Down", "Up", "Backspace"}) {
         SCOPED_TRACE(name);
         EXPECT_EQ(Child<QWidget>(name)->focusPolicy(), Qt::NoFocus);
     }
@@ -261,10 +279,10 @@ TEST_F(CalcrpnTest, ClicksFeedTheirKeyAndParkTheFocusOnEnter)
     };
     const std::vector<Row> rows = {
         {"", "Number_7", "7"},        {"5", "Number_0", "50"},       {"5", "Decimal", "5."},
-        {"6 Enter 3", "Devide", "2"}, {"6 Enter 3", "Mult", "18"}, {"6 Enter 3", "Minus", "3"},
-        {"6 Enter 3", "Plus", "9"},   {"4", "xby1", "0.25"},       {"", "Pi", "3.141592654"},
-        {"9", "SquareRoot", "3"},     {"3", "XSquare", "9"},       {"6 Enter 3", "SwapXY", "6"},
-        {"6", "Change", "-6"},        {"1 Enter 2", "Down", "1"},  {"1 Enter 2", "Up", "0"},
+        {"6 Enter 3", "Devide", "2"}, {"6 Enter 3", "Mult", "18"},   {"6 Enter 3", "Minus", "3"},
+        {"6 Enter 3", "Plus", "9"},   {"4", "xby1", "0.25"},         {"", "Pi", "3.141592654"},
+        {"9", "SquareRoot", "3"},     {"3", "XSquare", "9"},         {"6 Enter 3", "SwapXY", "6"},
+        {"6", "Change", "-6"},        {"1 Enter 2", "Down", "1"},    {"1 Enter 2", "Up", "0"},
         {"12", "Backspace", "1"},     {"7 Enter 2 -", "LastX", "2"}, {"5.", "Enter", "5"},
     };
     for (const Row& row : rows) {
@@ -303,10 +321,10 @@ TEST_F(CalcrpnTest, KeyboardCharacters)
         const char* readout;
     };
     const std::vector<Row> rows = {
-        {"3s", "9"},         {"3S", "9"},          {"2x", "0.5"},       {"9r", "3"},
-        {"6 Enter 3-l", "3"}, {"6 Enter 3/", "2"},  {"6 Enter 3*", "18"}, {"6 Enter 3+", "9"},
-        {"6 Enter 3=", "6"},  {"5c", "5"},          {"5C", "5"},         {"5p", "5"},
-        {"5P", "5"},          {"5 Space", "5"},     {"5e", "5"},         {"12.3 BS", "12."},
+        {"3s", "9"},          {"3S", "9"},         {"2x", "0.5"},        {"9r", "3"},
+        {"6 Enter 3-l", "3"}, {"6 Enter 3/", "2"}, {"6 Enter 3*", "18"}, {"6 Enter 3+", "9"},
+        {"6 Enter 3=", "6"},  {"5c", "5"},         {"5C", "5"},          {"5p", "5"},
+        {"5P", "5"},          {"5 Space", "5"},    {"5e", "5"},          {"12.3 BS", "12."},
         {"7 Enter BS", "0"},
     };
     for (const Row& row : rows) {
@@ -336,7 +354,8 @@ TEST_F(CalcrpnTest, EnterKeyPerformsEnterOnce)
 {
     for (const char* focus : {"Enter", "Number_3", "Number_0", "Decimal", "LastX", "FixDec"}) {
         for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
-            SCOPED_TRACE(std::string(focus) + (key == Qt::Key_Return ? " Return" : " keypad Enter"));
+            SCOPED_TRACE(std::string(focus)
+                         + (key == Qt::Key_Return ? " Return" : " keypad Enter"));
             delete window.data();
             Open();
             // Typed: Enter pushes the number once (a second Enter would copy it into Y).
@@ -515,7 +534,8 @@ TEST_F(CalcrpnTest, EscapeEndsTheWholeProgram)
     guard.setSingleShot(true);
     QObject::connect(&guard, &QTimer::timeout, &guard, [] { QCoreApplication::exit(99); });
     guard.start(20000);
-    QTimer::singleShot(0, window.data(), [this] { QTest::keyClick(window->focusWidget(), Qt::Key_Escape); });
+    QTimer::singleShot(0, window.data(),
+                       [this] { QTest::keyClick(window->focusWidget(), Qt::Key_Escape); });
     EXPECT_EQ(QCoreApplication::exec(), 0);
 
     EXPECT_TRUE(window->isHidden());

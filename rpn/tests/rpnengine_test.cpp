@@ -11,10 +11,7 @@
 
 namespace qwerl {
 // Failures name a key by its code.
-void PrintTo(RpnKey key, std::ostream* out)
-{
-    *out << "key " << static_cast<int>(key);
-}
+void PrintTo(RpnKey key, std::ostream* out) { *out << "key " << static_cast<int>(key); }
 } // namespace qwerl
 
 using qwerl::RpnEngine;
@@ -94,10 +91,16 @@ void CheckRows(const std::vector<Row>& rows)
 }
 
 // "1" followed by `zeros` zeros: the only way to type a huge number without an exponent key.
-std::string PowerOfTen(int zeros) { return "1" + std::string(static_cast<std::size_t>(zeros), '0'); }
+std::string PowerOfTen(int zeros)
+{
+    return "1" + std::string(static_cast<std::size_t>(zeros), '0');
+}
 
 // "0." and `zeros` zeros, then "1": 10 to the power -(zeros + 1).
-std::string TinyPowerOfTen(int zeros) { return "0." + std::string(static_cast<std::size_t>(zeros), '0') + "1"; }
+std::string TinyPowerOfTen(int zeros)
+{
+    return "0." + std::string(static_cast<std::size_t>(zeros), '0') + "1";
+}
 
 const double PI10 = 3.141592654;
 
@@ -132,7 +135,7 @@ TEST(RpnEngineEntry, TypingBuildsTheEntryLineAsTyped)
 TEST(RpnEngineEntry, DecimalEnteredFollowsTheTypedPoint)
 {
     const std::vector<std::pair<std::string, bool>> rows = {
-        {".", true},    {"5", false},         {"5.", true},  {"5. BS", false},
+        {".", true},      {"5", false},        {"5.", true},    {"5. BS", false},
         {"5.5 BS", true}, {"5. Enter", false}, {"5. +", false}, {"5. BS BS .", true},
     };
     for (const auto& [keys, decimal] : rows) {
@@ -234,13 +237,18 @@ TEST(RpnEngineKeys, CodesWithoutAnActionChangeNothing)
 TEST(RpnEngineKeys, KeyboardCharactersMapToKeyCodes)
 {
     const std::vector<std::pair<char32_t, std::optional<RpnKey>>> rows = {
-        {U'7', RpnKey{'7'}}, {U'.', RpnKey{'.'}}, {U'+', RpnKey{'+'}}, {U'-', RpnKey{'-'}},
-        {U'*', RpnKey{'*'}}, {U'/', RpnKey{'/'}}, {U'=', RpnKey{'='}}, {U'x', RpnKey{'X'}},
-        {U'X', RpnKey{'X'}}, {U's', RpnKey{'S'}}, {U'r', RpnKey{'R'}}, {U'l', RpnKey{'L'}},
-        {U'c', RpnKey{'C'}}, {U'\b', RpnKey::KEY_BACKSPACE},
-        {U'p', std::nullopt}, {U'P', std::nullopt}, {U' ', std::nullopt}, {U'\r', std::nullopt},
-        {U'e', std::nullopt}, {U'\u00b1', std::nullopt}, {char32_t(241), std::nullopt},
-        {char32_t(30), std::nullopt}, {char32_t(27), std::nullopt},
+        {U'7', RpnKey{'7'}},           {U'.', RpnKey{'.'}},
+        {U'+', RpnKey{'+'}},           {U'-', RpnKey{'-'}},
+        {U'*', RpnKey{'*'}},           {U'/', RpnKey{'/'}},
+        {U'=', RpnKey{'='}},           {U'x', RpnKey{'X'}},
+        {U'X', RpnKey{'X'}},           {U's', RpnKey{'S'}},
+        {U'r', RpnKey{'R'}},           {U'l', RpnKey{'L'}},
+        {U'c', RpnKey{'C'}},           {U'\b', RpnKey::KEY_BACKSPACE},
+        {U'p', std::nullopt},          {U'P', std::nullopt},
+        {U' ', std::nullopt},          {U'\r', std::nullopt},
+        {U'e', std::nullopt},          {U'\u00b1', std::nullopt},
+        {char32_t(241), std::nullopt}, {char32_t(30), std::nullopt},
+        {char32_t(27), std::nullopt},
     };
     for (const auto& [character, code] : rows) {
         SCOPED_TRACE("character " + std::to_string(static_cast<unsigned>(character)));

@@ -89,45 +89,48 @@ TEST_P(AtomicFileFailure, LeavesTheOldFileWhole)
     EXPECT_EQ(dir.names(), std::vector<std::string>{"TAPEFILE.TAP"});
 }
 
-INSTANTIATE_TEST_SUITE_P(Steps, AtomicFileFailure, ::testing::Values(
-    FailingStep{"diskFullAtOnce", ENOSPC, "No space left on device",
-                [](AtomicFileOps& ops, int error) {
-                    ops.write = [error](int, const void*, std::size_t) -> ssize_t {
-                        errno = error;
-                        return -1;
-                    };
-                }},
-    FailingStep{"diskFullHalfway", ENOSPC, "No space left on device",
-                [](AtomicFileOps& ops, int error) {
-                    ops.write = [error, written = std::size_t(0)](int fd, const void* data,
-                                                                  std::size_t size) mutable -> ssize_t {
-                        if (written >= 4096) {
+INSTANTIATE_TEST_SUITE_P(
+    Steps, AtomicFileFailure,
+    ::testing::Values(
+        FailingStep{"diskFullAtOnce", ENOSPC, "No space left on device",
+                    [](AtomicFileOps& ops, int error) {
+                        ops.write = [error](int, const void*, std::size_t) -> ssize_t {
                             errno = error;
                             return -1;
-                        }
-                        const ssize_t n = ::write(fd, data, std::min<std::size_t>(size, 4096));
-                        written += std::size_t(n);
-                        return n;
-                    };
-                }},
-    FailingStep{"writeMakesNoProgress", 0, "No space left on device",
-                [](AtomicFileOps& ops, int) {
-                    ops.write = [](int, const void*, std::size_t) -> ssize_t { return 0; };
-                }},
-    FailingStep{"syncFails", EIO, "Input/output error",
-                [](AtomicFileOps& ops, int error) {
-                    ops.sync = [error](int) {
-                        errno = error;
-                        return -1;
-                    };
-                }},
-    FailingStep{"renameFails", EXDEV, "Invalid cross-device link",
-                [](AtomicFileOps& ops, int error) {
-                    ops.rename = [error](const char*, const char*) {
-                        errno = error;
-                        return -1;
-                    };
-                }}),
+                        };
+                    }},
+        FailingStep{"diskFullHalfway", ENOSPC, "No space left on device",
+                    [](AtomicFileOps& ops, int error) {
+                        ops.write =
+                            [error, written = std::size_t(0)](int fd, const void* data,
+                                                              std::size_t size) mutable -> ssize_t {
+                            if (written >= 4096) {
+                                errno = error;
+                                return -1;
+                            }
+                            const ssize_t n = ::write(fd, data, std::min<std::size_t>(size, 4096));
+                            written += std::size_t(n);
+                            return n;
+                        };
+                    }},
+        FailingStep{"writeMakesNoProgress", 0, "No space left on device",
+                    [](AtomicFileOps& ops, int) {
+                        ops.write = [](int, const void*, std::size_t) -> ssize_t { return 0; };
+                    }},
+        FailingStep{"syncFails", EIO, "Input/output error",
+                    [](AtomicFileOps& ops, int error) {
+                        ops.sync = [error](int) {
+                            errno = error;
+                            return -1;
+                        };
+                    }},
+        FailingStep{"renameFails", EXDEV, "Invalid cross-device link",
+                    [](AtomicFileOps& ops, int error) {
+                        ops.rename = [error](const char*, const char*) {
+                            errno = error;
+                            return -1;
+                        };
+                    }}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(AtomicFile, SymbolicLinkIsWrittenThroughToItsTarget)
@@ -144,7 +147,8 @@ TEST_F(AtomicFile, SymbolicLinkIsWrittenThroughToItsTarget)
     EXPECT_TRUE(fs::is_symlink(dir.path() / "chained"));
     EXPECT_EQ(ReadText(target), "two");
     EXPECT_EQ(dir.names(), (std::vector<std::string>{"chained", "real", "relative"}));
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path() / "real"), fs::directory_iterator()), 1);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path() / "real"), fs::directory_iterator()),
+              1);
 }
 
 TEST_F(AtomicFile, DanglingSymbolicLinkCreatesItsTarget)
@@ -168,7 +172,7 @@ TEST_F(AtomicFile, ReadOnlyFileIsLeftAsItIs)
 
 struct Refusal {
     const char* name;
-    std::function<std::string(const ScratchDir&)> prepare;   // returns the path to write
+    std::function<std::string(const ScratchDir&)> prepare; // returns the path to write
     const char* reason;
 };
 
@@ -184,42 +188,45 @@ TEST_P(AtomicFileRefusal, ReportsWhyAndChangesNothing)
     EXPECT_EQ(dir.names(), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, AtomicFileRefusal, ::testing::Values(
-    Refusal{"underARegularFile",
-            [](const ScratchDir& d) {
-                WriteText(d.file("plain"), "x");
-                return d.file("plain/ROLLSUM.INI");
-            },
-            "Not a directory"},
-    Refusal{"folderInItsPlace",
-            [](const ScratchDir& d) {
-                fs::create_directory(d.path() / "ROLLSUM.INI");
-                return d.file("ROLLSUM.INI");
-            },
-            "Is a directory"},
-    Refusal{"missingDirectory", [](const ScratchDir& d) { return d.file("gone/ROLLSUM.INI"); },
-            "No such file or directory"},
-    Refusal{"pipe",
-            [](const ScratchDir& d) {
-                ::mkfifo(d.file("pipe").c_str(), 0666);
-                return d.file("pipe");
-            },
-            "not a regular file"},
-    Refusal{"linkToAPipe",
-            [](const ScratchDir& d) {
-                ::mkfifo(d.file("pipe").c_str(), 0666);
-                fs::create_symlink("pipe", d.path() / "link");
-                return d.file("link");
-            },
-            "not a regular file"},
-    Refusal{"linkLoop",
-            [](const ScratchDir& d) {
-                fs::create_symlink("b", d.path() / "a");
-                fs::create_symlink("a", d.path() / "b");
-                return d.file("a");
-            },
-            "Too many levels of symbolic links"},
-    Refusal{"emptyName", [](const ScratchDir&) { return std::string(); }, "No such file or directory"}),
+INSTANTIATE_TEST_SUITE_P(
+    Paths, AtomicFileRefusal,
+    ::testing::Values(Refusal{"underARegularFile",
+                              [](const ScratchDir& d) {
+                                  WriteText(d.file("plain"), "x");
+                                  return d.file("plain/ROLLSUM.INI");
+                              },
+                              "Not a directory"},
+                      Refusal{"folderInItsPlace",
+                              [](const ScratchDir& d) {
+                                  fs::create_directory(d.path() / "ROLLSUM.INI");
+                                  return d.file("ROLLSUM.INI");
+                              },
+                              "Is a directory"},
+                      Refusal{"missingDirectory",
+                              [](const ScratchDir& d) { return d.file("gone/ROLLSUM.INI"); },
+                              "No such file or directory"},
+                      Refusal{"pipe",
+                              [](const ScratchDir& d) {
+                                  ::mkfifo(d.file("pipe").c_str(), 0666);
+                                  return d.file("pipe");
+                              },
+                              "not a regular file"},
+                      Refusal{"linkToAPipe",
+                              [](const ScratchDir& d) {
+                                  ::mkfifo(d.file("pipe").c_str(), 0666);
+                                  fs::create_symlink("pipe", d.path() / "link");
+                                  return d.file("link");
+                              },
+                              "not a regular file"},
+                      Refusal{"linkLoop",
+                              [](const ScratchDir& d) {
+                                  fs::create_symlink("b", d.path() / "a");
+                                  fs::create_symlink("a", d.path() / "b");
+                                  return d.file("a");
+                              },
+                              "Too many levels of symbolic links"},
+                      Refusal{"emptyName", [](const ScratchDir&) { return std::string(); },
+                              "No such file or directory"}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // A writer killed between its temporary file and the rename leaves that file behind; the next
@@ -291,8 +298,8 @@ TEST_P(AtomicFileKilledWriters, NextWriteRemovesWhatTheyLeft)
     const std::string path = dir.file(writer.file);
     WriteText(path, "[Options]\nTapeLength=300\n");
     // A temporary file of a writer that still runs (this very process) is left alone.
-    const std::string living = "." + std::string(writer.file) + "." + std::to_string(::getpid())
-        + ".0badcafe.tmp";
+    const std::string living =
+        "." + std::string(writer.file) + "." + std::to_string(::getpid()) + ".0badcafe.tmp";
     WriteText(dir.file(living), "busy");
     KillWritersHalfway(writer, path, 20);
     EXPECT_EQ(dir.names().size(), 22u) << "the killed writers did not leave 20 temporary files";
@@ -301,29 +308,31 @@ TEST_P(AtomicFileKilledWriters, NextWriteRemovesWhatTheyLeft)
     EXPECT_EQ(dir.names(), (std::vector<std::string>{living, writer.file}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Writers, AtomicFileKilledWriters, ::testing::Values(
-    KilledWriter{"tapeSave", "TAPEFILE.TAP",
-                 [](const std::string& path, const AtomicFileOps& ops) {
-                     (void)WriteFileAtomically(path, std::string(1 << 20, 't'), ops);
-                 },
-                 [](const std::string& path) {
-                     EXPECT_EQ(WriteFileAtomically(path, "12\t +\r\n"), std::nullopt);
-                 }},
-    KilledWriter{"linkedTapeSave", "TAPEFILE.TAP",
-                 [](const std::string& path, const AtomicFileOps& ops) {
-                     (void)qwerl::WriteFileKeepingLinks(path, std::string(1 << 20, 't'), ops);
-                 },
-                 [](const std::string& path) {
-                     EXPECT_EQ(qwerl::WriteFileKeepingLinks(path, "12\t +\r\n"), std::nullopt);
-                 }},
-    KilledWriter{"settingsWrite", "ROLLSUM.INI",
-                 [](const std::string& path, const AtomicFileOps& ops) {
-                     (void)qwerl::WriteProfileKeys(path, qwerl::ReadProfileFile(path),
-                                                   {{"Options", "FixedFloat", "2"}}, ops);
-                 },
-                 [](const std::string& path) {
-                     EXPECT_TRUE(qwerl::TapeSettingsStore(path).WriteFixedFloat(1));
-                 }}),
+INSTANTIATE_TEST_SUITE_P(
+    Writers, AtomicFileKilledWriters,
+    ::testing::Values(
+        KilledWriter{"tapeSave", "TAPEFILE.TAP",
+                     [](const std::string& path, const AtomicFileOps& ops) {
+                         (void)WriteFileAtomically(path, std::string(1 << 20, 't'), ops);
+                     },
+                     [](const std::string& path) {
+                         EXPECT_EQ(WriteFileAtomically(path, "12\t +\r\n"), std::nullopt);
+                     }},
+        KilledWriter{"linkedTapeSave", "TAPEFILE.TAP",
+                     [](const std::string& path, const AtomicFileOps& ops) {
+                         (void)qwerl::WriteFileKeepingLinks(path, std::string(1 << 20, 't'), ops);
+                     },
+                     [](const std::string& path) {
+                         EXPECT_EQ(qwerl::WriteFileKeepingLinks(path, "12\t +\r\n"), std::nullopt);
+                     }},
+        KilledWriter{"settingsWrite", "ROLLSUM.INI",
+                     [](const std::string& path, const AtomicFileOps& ops) {
+                         (void)qwerl::WriteProfileKeys(path, qwerl::ReadProfileFile(path),
+                                                       {{"Options", "FixedFloat", "2"}}, ops);
+                     },
+                     [](const std::string& path) {
+                         EXPECT_TRUE(qwerl::TapeSettingsStore(path).WriteFixedFloat(1));
+                     }}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // Of the files in the folder only temporary files of this very file, named exactly as a writer
@@ -364,26 +373,27 @@ TEST_P(AtomicFileLeftover, OnlyTemporaryFilesOfGoneWritersAreRemoved)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, AtomicFileLeftover, ::testing::Values(
-    Leftover{".TAPEFILE.TAP.111.0123abcd.tmp", true},
-    Leftover{".TAPEFILE.TAP.222.0123abcd.tmp", false},
-    Leftover{".TAPEFILE.TAP.333.0123abcd.tmp", false},
-    Leftover{".OTHER.TAP.111.0123abcd.tmp", false},
-    Leftover{".tapefile.tap.111.0123abcd.tmp", false},
-    Leftover{".TAPEFILE.TAP.0123abcd.tmp", false},
-    Leftover{".TAPEFILE.TAP.111.0123abc.tmp", false},
-    Leftover{".TAPEFILE.TAP.111.0123abcde.tmp", false},
-    Leftover{".TAPEFILE.TAP.111.0123ABCD.tmp", false},
-    Leftover{".TAPEFILE.TAP.111.0123abcd.tmp~", false},
-    Leftover{".TAPEFILE.TAP.111.0123abcd.TMP", false},
-    Leftover{"TAPEFILE.TAP.111.0123abcd.tmp", false},
-    Leftover{".TAPEFILE.TAP.0111.0123abcd.tmp", false},
-    Leftover{".TAPEFILE.TAP.0.0123abcd.tmp", false},
-    Leftover{".TAPEFILE.TAP.-111.0123abcd.tmp", false},
-    Leftover{".TAPEFILE.TAP.11x.0123abcd.tmp", false},
-    Leftover{".TAPEFILE.TAP..0123abcd.tmp", false},
-    Leftover{".TAPEFILE.TAP.4294967407.0123abcd.tmp", false}),
-    [](const auto& row) { return qwerl::testing::CaseName(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Names, AtomicFileLeftover,
+                         ::testing::Values(Leftover{".TAPEFILE.TAP.111.0123abcd.tmp", true},
+                                           Leftover{".TAPEFILE.TAP.222.0123abcd.tmp", false},
+                                           Leftover{".TAPEFILE.TAP.333.0123abcd.tmp", false},
+                                           Leftover{".OTHER.TAP.111.0123abcd.tmp", false},
+                                           Leftover{".tapefile.tap.111.0123abcd.tmp", false},
+                                           Leftover{".TAPEFILE.TAP.0123abcd.tmp", false},
+                                           Leftover{".TAPEFILE.TAP.111.0123abc.tmp", false},
+                                           Leftover{".TAPEFILE.TAP.111.0123abcde.tmp", false},
+                                           Leftover{".TAPEFILE.TAP.111.0123ABCD.tmp", false},
+                                           Leftover{".TAPEFILE.TAP.111.0123abcd.tmp~", false},
+                                           Leftover{".TAPEFILE.TAP.111.0123abcd.TMP", false},
+                                           Leftover{"TAPEFILE.TAP.111.0123abcd.tmp", false},
+                                           Leftover{".TAPEFILE.TAP.0111.0123abcd.tmp", false},
+                                           Leftover{".TAPEFILE.TAP.0.0123abcd.tmp", false},
+                                           Leftover{".TAPEFILE.TAP.-111.0123abcd.tmp", false},
+                                           Leftover{".TAPEFILE.TAP.11x.0123abcd.tmp", false},
+                                           Leftover{".TAPEFILE.TAP..0123abcd.tmp", false},
+                                           Leftover{".TAPEFILE.TAP.4294967407.0123abcd.tmp",
+                                                    false}),
+                         [](const auto& row) { return qwerl::testing::CaseName(row.param.name); });
 
 TEST_F(AtomicFile, FoldersAndLinksNamedLikeLeftoversAreKept)
 {
@@ -396,10 +406,9 @@ TEST_F(AtomicFile, FoldersAndLinksNamedLikeLeftoversAreKept)
         return -1;
     };
     EXPECT_EQ(WriteFileAtomically(file, "new", ops), std::nullopt);
-    EXPECT_EQ(dir.names(),
-              (std::vector<std::string>{".TAPEFILE.TAP.111.0123abcd.tmp",
-                                        ".TAPEFILE.TAP.111.89abcdef.tmp", "TAPEFILE.TAP",
-                                        "elsewhere"}));
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{".TAPEFILE.TAP.111.0123abcd.tmp",
+                                                     ".TAPEFILE.TAP.111.89abcdef.tmp",
+                                                     "TAPEFILE.TAP", "elsewhere"}));
 }
 
 // While it writes, the temporary file carries the writer's process id.
@@ -450,11 +459,11 @@ TEST_P(AtomicFileHardLink, BothNamesShowTheNewBytes)
     EXPECT_EQ(dir.names(), (std::vector<std::string>{"COPY.TAP", "TAPEFILE.TAP"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, AtomicFileHardLink, ::testing::Values(
-    LinkedWrite{"shorter", std::string(100000, 'o'), "12.\t +\r\n12.\t T\r\n"},
-    LinkedWrite{"longer", "old\r\n", std::string(300000, 'n')},
-    LinkedWrite{"empty", "old\r\n", ""},
-    LinkedWrite{"intoEmpty", "", "new\r\n"}),
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, AtomicFileHardLink,
+    ::testing::Values(LinkedWrite{"shorter", std::string(100000, 'o'), "12.\t +\r\n12.\t T\r\n"},
+                      LinkedWrite{"longer", "old\r\n", std::string(300000, 'n')},
+                      LinkedWrite{"empty", "old\r\n", ""}, LinkedWrite{"intoEmpty", "", "new\r\n"}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(AtomicFile, HardLinkReachedThroughASymbolicLinkIsWrittenInPlace)
@@ -512,11 +521,11 @@ constexpr uid_t kNobodyId = 65534;
 
 struct OtherUser {
     const char* name;
-    bool ownFolder;         // the folder belongs to the user, so it may create files there
+    bool ownFolder; // the folder belongs to the user, so it may create files there
     bool ownFile;
     unsigned mode;
-    const char* command;    // "file": 100 bytes replace it; "profile": one settings key is written
-    const char* expected;   // the helper's output
+    const char* command;  // "file": 100 bytes replace it; "profile": one settings key is written
+    const char* expected; // the helper's output
 };
 
 void PrintTo(const OtherUser& row, std::ostream* os) { *os << row.name; }
@@ -542,7 +551,8 @@ TEST_P(AtomicFileOtherUser, WritesOnlyWhatTheUserMayReplace)
         ASSERT_EQ(::chown(file.c_str(), kNobodyId, kNobodyId), 0);
     }
 
-    const std::string tail = row.command == std::string_view("file") ? " 100" : " Options TapeVisible 0";
+    const std::string tail =
+        row.command == std::string_view("file") ? " 100" : " Options TapeVisible 0";
     const ShellRun run = RunShell(kNobody + kHelper + " " + row.command + " " + file + tail);
     EXPECT_EQ(run.output, row.expected);
     const bool written = run.status == 0;
@@ -550,14 +560,20 @@ TEST_P(AtomicFileOtherUser, WritesOnlyWhatTheUserMayReplace)
     EXPECT_EQ(dir.names(), std::vector<std::string>{"TAPEFILE.TAP"});
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, AtomicFileOtherUser, ::testing::Values(
-    OtherUser{"ownFileInOwnFolder", true, true, 0644, "profile", "ok\n"},
-    OtherUser{"othersFileInOthersFolder", false, false, 0644, "file", "failed: Permission denied\n"},
-    OtherUser{"writableFileInOthersFolder", false, false, 0666, "file", "failed: Permission denied\n"},
-    OtherUser{"othersFileInOwnFolder", true, false, 0644, "file", "failed: Permission denied\n"},
-    OtherUser{"othersFileInOwnFolderProfile", true, false, 0644, "profile", "failed: profile write\n"},
-    // Replacing would be allowed, but a settings file that cannot be read is not overwritten.
-    OtherUser{"unreadableOwnFile", true, true, 0200, "profile", "failed: profile write\n"}),
+INSTANTIATE_TEST_SUITE_P(
+    Files, AtomicFileOtherUser,
+    ::testing::Values(
+        OtherUser{"ownFileInOwnFolder", true, true, 0644, "profile", "ok\n"},
+        OtherUser{"othersFileInOthersFolder", false, false, 0644, "file",
+                  "failed: Permission denied\n"},
+        OtherUser{"writableFileInOthersFolder", false, false, 0666, "file",
+                  "failed: Permission denied\n"},
+        OtherUser{"othersFileInOwnFolder", true, false, 0644, "file",
+                  "failed: Permission denied\n"},
+        OtherUser{"othersFileInOwnFolderProfile", true, false, 0644, "profile",
+                  "failed: profile write\n"},
+        // Replacing would be allowed, but a settings file that cannot be read is not overwritten.
+        OtherUser{"unreadableOwnFile", true, true, 0200, "profile", "failed: profile write\n"}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(AtomicFile, FullDiskLeavesTheOldFileWhole)
@@ -569,23 +585,33 @@ TEST_F(AtomicFile, FullDiskLeavesTheOldFileWhole)
         GTEST_SKIP() << "no private mount namespace with a tmpfs here (unshare -m, mount)";
 
     // Everything happens inside the namespace: the small file system vanishes with it.
-    const ShellRun run = RunShell(mount + " && cd " + mnt + " && printf old > ROLLSUM.INI"
-                             " && " + kHelper + " file " + mnt + "/ROLLSUM.INI 200000;"
-                             " echo rc=$?; cat ROLLSUM.INI; echo; ls -A'");
+    const ShellRun run = RunShell(mount + " && cd " + mnt
+                                  + " && printf old > ROLLSUM.INI"
+                                    " && "
+                                  + kHelper + " file " + mnt
+                                  + "/ROLLSUM.INI 200000;"
+                                    " echo rc=$?; cat ROLLSUM.INI; echo; ls -A'");
     EXPECT_EQ(run.output, "failed: No space left on device\nrc=1\nold\nROLLSUM.INI\n");
 
-    const ShellRun profile = RunShell(mount + " && cd " + mnt
-                                 + " && printf \"[Options]\\nTapeVisible=-1\\n\" > ROLLSUM.INI"
-                                 " && (dd if=/dev/zero of=fill bs=1k count=100 2>/dev/null; true)"
-                                 " && " + kHelper + " profile " + mnt + "/ROLLSUM.INI Options "
-                                 " TapeLength 500; echo rc=$?; cat ROLLSUM.INI; ls -A'");
-    EXPECT_EQ(profile.output, "failed: profile write\nrc=1\n[Options]\nTapeVisible=-1\nROLLSUM.INI\nfill\n");
+    const ShellRun profile =
+        RunShell(mount + " && cd " + mnt
+                 + " && printf \"[Options]\\nTapeVisible=-1\\n\" > ROLLSUM.INI"
+                   " && (dd if=/dev/zero of=fill bs=1k count=100 2>/dev/null; true)"
+                   " && "
+                 + kHelper + " profile " + mnt
+                 + "/ROLLSUM.INI Options "
+                   " TapeLength 500; echo rc=$?; cat ROLLSUM.INI; ls -A'");
+    EXPECT_EQ(profile.output,
+              "failed: profile write\nrc=1\n[Options]\nTapeVisible=-1\nROLLSUM.INI\nfill\n");
 
     // A linked file is written in place, but only once the room for its new bytes is claimed.
-    const ShellRun linked = RunShell(mount + " && cd " + mnt + " && printf old > TAPE.TAP"
-                                " && ln TAPE.TAP COPY.TAP && " + kHelper + " linked " + mnt
-                                + "/TAPE.TAP 200000; echo rc=$?; cat TAPE.TAP; echo; cat COPY.TAP;"
-                                " echo; LC_ALL=C ls -A'");
+    const ShellRun linked =
+        RunShell(mount + " && cd " + mnt
+                 + " && printf old > TAPE.TAP"
+                   " && ln TAPE.TAP COPY.TAP && "
+                 + kHelper + " linked " + mnt
+                 + "/TAPE.TAP 200000; echo rc=$?; cat TAPE.TAP; echo; cat COPY.TAP;"
+                   " echo; LC_ALL=C ls -A'");
     EXPECT_EQ(linked.output,
               "failed: No space left on device\nrc=1\nold\nold\nCOPY.TAP\nTAPE.TAP\n");
 }

@@ -103,7 +103,10 @@ protected:
         return found;
     }
 
-    QPushButton* button(int index) const { return control<QPushButton>(QStringLiteral("TCButton_%1").arg(index)); }
+    QPushButton* button(int index) const
+    {
+        return control<QPushButton>(QStringLiteral("TCButton_%1").arg(index));
+    }
     QString display() const { return control<QLabel>(QStringLiteral("PanelResult"))->text(); }
     QTableView* grid() const { return control<QTableView>(QStringLiteral("GridTape")); }
     QAction* item(const char* name) const { return control<QAction>(QLatin1String(name)); }
@@ -113,10 +116,11 @@ protected:
     void type(const QString& keys) const
     {
         static const std::pair<const char*, Qt::Key> named[] = {
-            {"Enter", Qt::Key_Return}, {"Esc", Qt::Key_Escape}, {"Back", Qt::Key_Backspace},
-            {"Del", Qt::Key_Delete}, {"Space", Qt::Key_Space}, {"Right", Qt::Key_Right},
-            {"F2", Qt::Key_F2}, {"F3", Qt::Key_F3}, {"F4", Qt::Key_F4}, {"F5", Qt::Key_F5},
-            {"F6", Qt::Key_F6}, {"F7", Qt::Key_F7}, {"F8", Qt::Key_F8}, {"F9", Qt::Key_F9}};
+            {"Enter", Qt::Key_Return}, {"Esc", Qt::Key_Escape},  {"Back", Qt::Key_Backspace},
+            {"Del", Qt::Key_Delete},   {"Space", Qt::Key_Space}, {"Right", Qt::Key_Right},
+            {"F2", Qt::Key_F2},        {"F3", Qt::Key_F3},       {"F4", Qt::Key_F4},
+            {"F5", Qt::Key_F5},        {"F6", Qt::Key_F6},       {"F7", Qt::Key_F7},
+            {"F8", Qt::Key_F8},        {"F9", Qt::Key_F9}};
         for (const QString& token : keys.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
             QWidget* focus = QApplication::focusWidget();
             ASSERT_NE(focus, nullptr);
@@ -143,7 +147,8 @@ protected:
             const QString number = model->index(r, 0).data().toString();
             if (rows.empty() && number.isEmpty())
                 continue;
-            rows.push_back((number + QLatin1Char('|') + model->index(r, 1).data().toString()).toStdString());
+            rows.push_back(
+                (number + QLatin1Char('|') + model->index(r, 1).data().toString()).toStdString());
         }
         return rows;
     }
@@ -237,7 +242,8 @@ TEST_F(FormCalcTest, ControlsSitWhereTheLayoutPutsThemAndAreFullyVisible)
         const QWidget* parent = control(QLatin1String(panel));
         EXPECT_TRUE(client->rect().contains(parent->geometry())) << panel;
         for (const QWidget* child : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-            EXPECT_TRUE(parent->rect().contains(child->geometry())) << child->objectName().toStdString();
+            EXPECT_TRUE(parent->rect().contains(child->geometry()))
+                << child->objectName().toStdString();
     }
     // Both tape columns fit beside the scroll bar, so the tape never needs to scroll sideways.
     EXPECT_LE(grid()->columnWidth(0) + grid()->columnWidth(1), grid()->viewport()->width());
@@ -250,9 +256,14 @@ TEST_F(FormCalcTest, KeypadCaptionsAndNames)
         int index;
         const char* caption;
         const char* name;
-    } keys[] = {{0, "0", "0"}, {10, ".", "Decimal point"}, {11, "\u221A", "Square root"},
-                {13, "1/x", "Reciprocal"}, {21, "\u2190", "Backspace"}, {22, "\u00B1", "Change sign"},
-                {23, "\u2191", "Paper advance"}, {28, "^", "Power"}};
+    } keys[] = {{0, "0", "0"},
+                {10, ".", "Decimal point"},
+                {11, "\u221A", "Square root"},
+                {13, "1/x", "Reciprocal"},
+                {21, "\u2190", "Backspace"},
+                {22, "\u00B1", "Change sign"},
+                {23, "\u2191", "Paper advance"},
+                {28, "^", "Power"}};
     for (const auto& key : keys) {
         EXPECT_EQ(button(key.index)->text(), QString::fromUtf8(key.caption)) << key.index;
         EXPECT_EQ(button(key.index)->accessibleName(), QString::fromUtf8(key.name)) << key.index;
@@ -347,25 +358,22 @@ TEST_P(FormCalcKeys, TypedKeysReachDisplayAndTape)
     EXPECT_EQ(printedRows(), GetParam().rows);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sequences, FormCalcKeys, ::testing::Values(
-    KeyCase{"1 2 + 3 =", "15.", {"12.| +", "3.| =", "15.| T", " | "}},
-    KeyCase{"1 2 + 3 Enter", "15.", {"12.| +", "3.| =", "15.| T", " | "}},
-    KeyCase{"1 2 + * 3 =", "36.", {"12.| *", "3.| =", "36.| T", " | "}},
-    KeyCase{"2 0 0 + 1 0 %", "220.", {"200.| +", "10.| %=", "220.| T", " | "}},
-    KeyCase{"5 / 0 = 7", "Overflow", {"5.| /", "0.| =", "Overflow| "}},
-    KeyCase{"5 / 0 = Esc", "0.", {"5.| /", "0.| =", "Overflow| "}},
-    KeyCase{"7 Esc", "0.", {"Clear| "}},
-    KeyCase{"9 F3", "3.", {"9.| SQ"}},
-    KeyCase{"4 F4", "0.25", {"4.| 1/"}},
-    KeyCase{"F2 5", "-5.", {}},
-    KeyCase{"1 2 3 Back", "12.", {}},
-    KeyCase{"1 2 Del", "0.", {}},
-    KeyCase{"5 F7 Esc F6", "5.", {"Clear| "}},
-    KeyCase{"5 F8 F8 F6", "10.", {}},
-    KeyCase{"1 + F9 2 =", "3.", {"1.| +", "|", "2.| =", "3.| T", " | "}},
-    // Space never clicks the focused keypad button, and letters do nothing.
-    KeyCase{"1 Space 2 x", "12.", {}},
-    KeyCase{"2 ^ 1 0 =", "1,024.", {"2.| ^", "10.| =", "1,024.| T", " | "}}));
+INSTANTIATE_TEST_SUITE_P(
+    Sequences, FormCalcKeys,
+    ::testing::Values(KeyCase{"1 2 + 3 =", "15.", {"12.| +", "3.| =", "15.| T", " | "}},
+                      KeyCase{"1 2 + 3 Enter", "15.", {"12.| +", "3.| =", "15.| T", " | "}},
+                      KeyCase{"1 2 + * 3 =", "36.", {"12.| *", "3.| =", "36.| T", " | "}},
+                      KeyCase{"2 0 0 + 1 0 %", "220.", {"200.| +", "10.| %=", "220.| T", " | "}},
+                      KeyCase{"5 / 0 = 7", "Overflow", {"5.| /", "0.| =", "Overflow| "}},
+                      KeyCase{"5 / 0 = Esc", "0.", {"5.| /", "0.| =", "Overflow| "}},
+                      KeyCase{"7 Esc", "0.", {"Clear| "}}, KeyCase{"9 F3", "3.", {"9.| SQ"}},
+                      KeyCase{"4 F4", "0.25", {"4.| 1/"}}, KeyCase{"F2 5", "-5.", {}},
+                      KeyCase{"1 2 3 Back", "12.", {}}, KeyCase{"1 2 Del", "0.", {}},
+                      KeyCase{"5 F7 Esc F6", "5.", {"Clear| "}}, KeyCase{"5 F8 F8 F6", "10.", {}},
+                      KeyCase{"1 + F9 2 =", "3.", {"1.| +", "|", "2.| =", "3.| T", " | "}},
+                      // Space never clicks the focused keypad button, and letters do nothing.
+                      KeyCase{"1 Space 2 x", "12.", {}},
+                      KeyCase{"2 ^ 1 0 =", "1,024.", {"2.| ^", "10.| =", "1,024.| T", " | "}}));
 
 TEST_F(FormCalcTest, ClicksOnTheKeypadCalculateWithoutPressedLook)
 {
@@ -452,7 +460,8 @@ TEST_F(FormCalcTest, KeysReachTheCalculatorAfterAMenuClosedWithEsc)
             EXPECT_NE(QApplication::focusWidget(), bar);
             EXPECT_EQ(bar->activeAction(), nullptr) << "the menu bar's highlight is gone";
         } else {
-            ASSERT_EQ(QApplication::focusWidget(), bar) << "the menu bar is walked from the keyboard";
+            ASSERT_EQ(QApplication::focusWidget(), bar)
+                << "the menu bar is walked from the keyboard";
         }
         type(QStringLiteral("1 2"));
         EXPECT_EQ(display(), QStringLiteral("12."));
@@ -464,8 +473,11 @@ TEST_F(FormCalcTest, KeysReachTheCalculatorAfterAMenuClosedWithEsc)
 // WCAG's relative luminance and contrast ratio of two colours.
 double Luminance(const QColor& colour)
 {
-    auto channel = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
-    return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) + 0.0722 * channel(colour.blueF());
+    auto channel = [](double c) {
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF())
+           + 0.0722 * channel(colour.blueF());
 }
 
 double Contrast(const QColor& a, const QColor& b)
@@ -545,7 +557,8 @@ TEST_F(FormCalcTest, DigitsTypedIntoTheTapeLeaveItsSelectionAlone)
     open();
     type(QStringLiteral("1 + 2 + 3 ="));
     const int last = rowCount() - 1;
-    const QItemSelection rows(grid()->model()->index(last - 4, 0), grid()->model()->index(last - 3, 1));
+    const QItemSelection rows(grid()->model()->index(last - 4, 0),
+                              grid()->model()->index(last - 3, 1));
     grid()->setFocus();
     grid()->selectionModel()->select(rows, QItemSelectionModel::ClearAndSelect);
     type(QStringLiteral("3"));
@@ -719,12 +732,12 @@ TEST_P(FormCalcFormats, ChoosingAFormatRedrawsTheDisplay)
                   i == GetParam().item);
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, FormCalcFormats, ::testing::Values(
-    FormatCase{"1 2 3 4 . 5", 4, "1,234.50", "1"},
-    FormatCase{"1 2 3 4 . 5", 5, "1,234.5000", "2"},
-    FormatCase{"1 + 2 =", 4, "3.00", "1"},
-    FormatCase{"5 / 0 =", 4, "Overflow", "1"},
-    FormatCase{"5 / 0 =", 3, "Overflow", "0"}));
+INSTANTIATE_TEST_SUITE_P(Modes, FormCalcFormats,
+                         ::testing::Values(FormatCase{"1 2 3 4 . 5", 4, "1,234.50", "1"},
+                                           FormatCase{"1 2 3 4 . 5", 5, "1,234.5000", "2"},
+                                           FormatCase{"1 + 2 =", 4, "3.00", "1"},
+                                           FormatCase{"5 / 0 =", 4, "Overflow", "1"},
+                                           FormatCase{"5 / 0 =", 3, "Overflow", "0"}));
 
 TEST_F(FormCalcTest, FormatsKeepApplyingToLaterNumbers)
 {
@@ -770,14 +783,13 @@ TEST_P(FormCalcFonts, ChosenFontSizeIsHeldInSixToTwentyPoints)
     else
         EXPECT_GT(visibleRows(), rowsBefore);
     // The rows follow the new font: each one is as tall as the layout says, and none is cut.
-    EXPECT_EQ(grid()->viewport()->height(), visibleRows() * grid()->verticalHeader()->defaultSectionSize());
+    EXPECT_EQ(grid()->viewport()->height(),
+              visibleRows() * grid()->verticalHeader()->defaultSectionSize());
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, FormCalcFonts, ::testing::Values(
-    FontCase{20, 20, "20"},
-    FontCase{48, 20, "20"},
-    FontCase{3, 6, "6"},
-    FontCase{6.5, 6.5, "6.5"}));
+INSTANTIATE_TEST_SUITE_P(Sizes, FormCalcFonts,
+                         ::testing::Values(FontCase{20, 20, "20"}, FontCase{48, 20, "20"},
+                                           FontCase{3, 6, "6"}, FontCase{6.5, 6.5, "6.5"}));
 
 TEST_F(FormCalcTest, CancelledFontDialogChangesNothing)
 {
@@ -820,19 +832,40 @@ TEST_P(FormCalcPaste, PasteTypesTheClipboard)
     EXPECT_EQ(printedRows(), GetParam().rows);
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, FormCalcPaste, ::testing::Values(
-    PasteCase{"CommasIgnored", 0, 0, "1,234.5", "1,234.5", {}},
-    PasteCase{"CommasIgnoredAddingAfterNumbers", 1, 0, "1,234.5", "1,234.5", {}},
-    PasteCase{"AfterEachLineCrLf", 2, 0, "12\r\n30\r\n=", "42.", {"12.| +", "30.| =", "42.| T", " | "}},
-    PasteCase{"AfterEachLineLf", 2, 0, "12\n30\n=", "42.", {"12.| +", "30.| =", "42.| T", " | "}},
-    PasteCase{"AfterEachNumberCrLf", 1, 0, "12\r\n30\r\n=", "42.", {"12.| +", "30.| =", "42.| T", " | "}},
-    PasteCase{"NoAdditionsJoinsTheLines", 0, 0, "12\r\n30\r\n=", "1,230.", {"1,230.| T", " | "}},
-    PasteCase{"AfterEachLineMultiply", 2, 2, "6\r\n7\r\n=", "42.", {"6.| *", "7.| =", "42.| T", " | "}},
-    PasteCase{"LeadingMinusSubtracts", 0, 0, "-5", "5.", {"0| -"}},
-    PasteCase{"LettersIgnored", 0, 0, "abc", "", {}},
-    PasteCase{"LettersPressTheOperator", 1, 2, "4abc", "4.", {"4.| *"}},
-    PasteCase{"ErrorInTheMiddle", 0, 0, "5/0=7+1=", "Overflow", {"5.| /", "0.| =", "Overflow| "}},
-    PasteCase{"PercentPassesOn", 0, 0, "200+10%", "220.", {"200.| +", "10.| %=", "220.| T", " | "}}),
+INSTANTIATE_TEST_SUITE_P(
+    Texts, FormCalcPaste,
+    ::testing::Values(
+        PasteCase{"CommasIgnored", 0, 0, "1,234.5", "1,234.5", {}},
+        PasteCase{"CommasIgnoredAddingAfterNumbers", 1, 0, "1,234.5", "1,234.5", {}},
+        PasteCase{"AfterEachLineCrLf",
+                  2,
+                  0,
+                  "12\r\n30\r\n=",
+                  "42.",
+                  {"12.| +", "30.| =", "42.| T", " | "}},
+        PasteCase{
+            "AfterEachLineLf", 2, 0, "12\n30\n=", "42.", {"12.| +", "30.| =", "42.| T", " | "}},
+        PasteCase{"AfterEachNumberCrLf",
+                  1,
+                  0,
+                  "12\r\n30\r\n=",
+                  "42.",
+                  {"12.| +", "30.| =", "42.| T", " | "}},
+        PasteCase{
+            "NoAdditionsJoinsTheLines", 0, 0, "12\r\n30\r\n=", "1,230.", {"1,230.| T", " | "}},
+        PasteCase{"AfterEachLineMultiply",
+                  2,
+                  2,
+                  "6\r\n7\r\n=",
+                  "42.",
+                  {"6.| *", "7.| =", "42.| T", " | "}},
+        PasteCase{"LeadingMinusSubtracts", 0, 0, "-5", "5.", {"0| -"}},
+        PasteCase{"LettersIgnored", 0, 0, "abc", "", {}},
+        PasteCase{"LettersPressTheOperator", 1, 2, "4abc", "4.", {"4.| *"}},
+        PasteCase{
+            "ErrorInTheMiddle", 0, 0, "5/0=7+1=", "Overflow", {"5.| /", "0.| =", "Overflow| "}},
+        PasteCase{
+            "PercentPassesOn", 0, 0, "200+10%", "220.", {"200.| +", "10.| %=", "220.| T", " | "}}),
     [](const ::testing::TestParamInfo<PasteCase>& row) { return std::string(row.param.name); });
 
 TEST_F(FormCalcTest, PasteLeavesTheLastCharactersButtonPressed)
@@ -859,10 +892,12 @@ TEST_F(FormCalcTest, CopyPutsTheWholeTapeOnTheClipboard)
 {
     open();
     item("mnu_Edit_0")->trigger();
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("clipboard before")) << "fresh tape";
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("clipboard before"))
+        << "fresh tape";
     type(QStringLiteral("1 2 + 3 ="));
     item("mnu_Edit_0")->trigger();
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("12.\t +\r\n3.\t =\r\n15.\t T\r\n \t \r\n"));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(),
+              QStringLiteral("12.\t +\r\n3.\t =\r\n15.\t T\r\n \t \r\n"));
 }
 
 TEST_F(FormCalcTest, CopyTakesALoneLastPrintedRow)
@@ -881,9 +916,11 @@ TEST_F(FormCalcTest, CopyTakesOnlyTheSelectedRows)
     QItemSelectionModel* selection = grid()->selectionModel();
     const QModelIndex from = grid()->model()->index(last - 3, 0);
     const QModelIndex to = grid()->model()->index(last - 1, 1);
-    selection->select(QItemSelection(from, to), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    selection->select(QItemSelection(from, to),
+                      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     item("mnu_Edit_0")->trigger();
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("3.\t +\r\n4.\t =\r\n10.\t T\r\n"));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(),
+              QStringLiteral("3.\t +\r\n4.\t =\r\n10.\t T\r\n"));
     // One selected row counts as no selection: the whole tape.
     selection->select(from, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     item("mnu_Edit_0")->trigger();
@@ -912,7 +949,8 @@ TEST_F(FormCalcTest, MenuShortcutsWorkFromTheTapesFocus)
     ASSERT_TRUE(grid()->hasFocus());
 
     QTest::keyClick(grid(), Qt::Key_C, Qt::ControlModifier);
-    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("12.\t +\r\n3.\t =\r\n15.\t T\r\n \t \r\n"))
+    EXPECT_EQ(QGuiApplication::clipboard()->text(),
+              QStringLiteral("12.\t +\r\n3.\t =\r\n15.\t T\r\n \t \r\n"))
         << "our Copy, not the grid's copy of its current cell";
 
     QTest::keyClick(grid(), Qt::Key_R, Qt::ControlModifier);
@@ -938,14 +976,22 @@ TEST_F(FormCalcTest, MenusCarryTheirCaptionsAndShortcuts)
         const char* name;
         const char* caption;
         const char* shortcut;
-    } items[] = {{"mnu_File_0", "&New tape", "Ctrl+N"}, {"mnu_File_1", "&Save tape", ""},
-                 {"mnu_File_2", "Save tape &As...", ""}, {"mnu_File_4", "E&xit", ""},
-                 {"mnu_Edit_0", "&Copy", "Ctrl+C"}, {"mnu_Edit_1", "&Paste", "Ctrl+V"},
-                 {"mnu_Edit_2", "Copy &Result", "Ctrl+R"}, {"mnu_Edit_4", "Paste &Options...", ""},
-                 {"mnu_View_0", "&Tape Visible", ""}, {"mnu_View_1", "Tape &Font...", ""},
-                 {"mnu_View_3", "Floating &Point", ""}, {"mnu_View_4", "Fixed - &2 decimals", ""},
-                 {"mnu_View_5", "Fixed - &4 decimals", ""}, {"mnu_Main_0", "&File", ""},
-                 {"mnu_Main_1", "&Edit", ""}, {"mnu_Main_2", "&View", ""}};
+    } items[] = {{"mnu_File_0", "&New tape", "Ctrl+N"},
+                 {"mnu_File_1", "&Save tape", ""},
+                 {"mnu_File_2", "Save tape &As...", ""},
+                 {"mnu_File_4", "E&xit", ""},
+                 {"mnu_Edit_0", "&Copy", "Ctrl+C"},
+                 {"mnu_Edit_1", "&Paste", "Ctrl+V"},
+                 {"mnu_Edit_2", "Copy &Result", "Ctrl+R"},
+                 {"mnu_Edit_4", "Paste &Options...", ""},
+                 {"mnu_View_0", "&Tape Visible", ""},
+                 {"mnu_View_1", "Tape &Font...", ""},
+                 {"mnu_View_3", "Floating &Point", ""},
+                 {"mnu_View_4", "Fixed - &2 decimals", ""},
+                 {"mnu_View_5", "Fixed - &4 decimals", ""},
+                 {"mnu_Main_0", "&File", ""},
+                 {"mnu_Main_1", "&Edit", ""},
+                 {"mnu_Main_2", "&View", ""}};
     for (const auto& entry : items) {
         QAction* action = item(entry.name);
         ASSERT_NE(action, nullptr);
@@ -1001,9 +1047,10 @@ TEST_P(FormCalcOptions, OkStoresTheClampedTapeLengthAndThePasteOptions)
     EXPECT_EQ(ini("Options", "PasteAddWhat"), "3");
 }
 
-INSTANTIATE_TEST_SUITE_P(Lengths, FormCalcOptions, ::testing::Values(
-    OptionsCase{"5", 40}, OptionsCase{"2000", 1000}, OptionsCase{"", 40}, OptionsCase{"40", 40},
-    OptionsCase{"1000", 1000}, OptionsCase{"120", 120}));
+INSTANTIATE_TEST_SUITE_P(Lengths, FormCalcOptions,
+                         ::testing::Values(OptionsCase{"5", 40}, OptionsCase{"2000", 1000},
+                                           OptionsCase{"", 40}, OptionsCase{"40", 40},
+                                           OptionsCase{"1000", 1000}, OptionsCase{"120", 120}));
 
 TEST_F(FormCalcTest, PasteOptionsCancelChangesNothing)
 {
@@ -1082,7 +1129,8 @@ TEST_F(FormCalcSave, FirstSaveAsksForANameThenSaveWritesItAgain)
     const qwerl::SaveFileRequest& request = dialogs.saveRequests[0];
     EXPECT_EQ(request.title, QStringLiteral("Save Tape As"));
     EXPECT_EQ(request.proposedPath, QStringLiteral("TAPEFILE.TAP"));
-    EXPECT_EQ(request.filters, (QStringList{QStringLiteral("Tape Files (*.tap)"), QStringLiteral("Text Files (*.txt)")}));
+    EXPECT_EQ(request.filters, (QStringList{QStringLiteral("Tape Files (*.tap)"),
+                                            QStringLiteral("Text Files (*.txt)")}));
     // A name typed without an extension gets ".TAP" from the real dialog.
     EXPECT_EQ(request.defaultSuffix, QStringLiteral("TAP"));
     EXPECT_EQ(contents(path), tapeText);
@@ -1133,9 +1181,10 @@ TEST_F(FormCalcSave, SavingOnlyTheSelectedRows)
     open();
     type(QStringLiteral("1 + 2 + 3 + 4 ="));
     const int last = rowCount() - 1;
-    grid()->selectionModel()->select(
-        QItemSelection(grid()->model()->index(last - 4, 0), grid()->model()->index(last - 2, 1)),
-        QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    grid()->selectionModel()->select(QItemSelection(grid()->model()->index(last - 4, 0),
+                                                    grid()->model()->index(last - 2, 1)),
+                                     QItemSelectionModel::ClearAndSelect
+                                         | QItemSelectionModel::Rows);
     const QString path = file("part.tap");
     dialogs.saveAnswers.push_back(path);
     item("mnu_File_2")->trigger();
@@ -1173,7 +1222,8 @@ TEST_F(FormCalcSave, FailedSaveIsReportedAndChangesNeitherNameNorCaption)
         ASSERT_EQ(dialogs.messages.size(), 1u) << path.toStdString();
         EXPECT_EQ(dialogs.messages[0].title, QStringLiteral("Rollsum"));
         EXPECT_EQ(dialogs.messages[0].kind, qwerl::MessageKind::Warning);
-        EXPECT_TRUE(dialogs.messages[0].text.contains(path)) << dialogs.messages[0].text.toStdString();
+        EXPECT_TRUE(dialogs.messages[0].text.contains(path))
+            << dialogs.messages[0].text.toStdString();
         EXPECT_EQ(window().TapeFileName(), good);
         EXPECT_EQ(window().windowTitle(), caption);
     }

@@ -38,26 +38,14 @@ TEST_P(TapeLengthFromTextTest, ClampsTheLeadingNumber)
     EXPECT_EQ(TapeLengthFromText(GetParam().text), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, TapeLengthFromTextTest,
-    ::testing::Values(
-        LengthCase{"255", 255},
-        LengthCase{"5", 40},
-        LengthCase{"39", 40},
-        LengthCase{"40", 40},
-        LengthCase{"41", 41},
-        LengthCase{"999", 999},
-        LengthCase{"1000", 1000},
-        LengthCase{"1001", 1000},
-        LengthCase{"2000", 1000},
-        LengthCase{"99999", 1000},
-        LengthCase{"1E400", 1000},
-        LengthCase{"", 40},
-        LengthCase{"0", 40},
-        LengthCase{"abc", 40},
-        LengthCase{"-500", 40},
-        LengthCase{"100.6", 101},
-        LengthCase{"100.4", 100},
-        LengthCase{"77x", 77}),
+INSTANTIATE_TEST_SUITE_P(
+    Texts, TapeLengthFromTextTest,
+    ::testing::Values(LengthCase{"255", 255}, LengthCase{"5", 40}, LengthCase{"39", 40},
+                      LengthCase{"40", 40}, LengthCase{"41", 41}, LengthCase{"999", 999},
+                      LengthCase{"1000", 1000}, LengthCase{"1001", 1000}, LengthCase{"2000", 1000},
+                      LengthCase{"99999", 1000}, LengthCase{"1E400", 1000}, LengthCase{"", 40},
+                      LengthCase{"0", 40}, LengthCase{"abc", 40}, LengthCase{"-500", 40},
+                      LengthCase{"100.6", 101}, LengthCase{"100.4", 100}, LengthCase{"77x", 77}),
     [](const auto& row) {
         std::string name = row.param.text[0] ? row.param.text : "empty";
         for (char& c : name)
@@ -77,8 +65,14 @@ protected:
         EXPECT_NE(found, nullptr) << name.toStdString();
         return found;
     }
-    QRadioButton* where(int i) { return control<QRadioButton>(QStringLiteral("OptionWhere_%1").arg(i)); }
-    QRadioButton* what(int i) { return control<QRadioButton>(QStringLiteral("OptionWhat_%1").arg(i)); }
+    QRadioButton* where(int i)
+    {
+        return control<QRadioButton>(QStringLiteral("OptionWhere_%1").arg(i));
+    }
+    QRadioButton* what(int i)
+    {
+        return control<QRadioButton>(QStringLiteral("OptionWhat_%1").arg(i));
+    }
     QLineEdit* box() { return control<QLineEdit>(QStringLiteral("TextTapeLen")); }
     QPushButton* ok() { return control<QPushButton>(QStringLiteral("ButtonOk")); }
     QPushButton* cancel() { return control<QPushButton>(QStringLiteral("ButtonCancel")); }
@@ -118,15 +112,15 @@ TEST_F(FormOptionsTest, FillShowsTheValuesAndClearsThePreviousSelection)
         const char* shownText;
     };
     // One dialog filled again and again, as the tape window does before each show.
-    const Row rows[] = {
-        {0, 0, 255, {0}, {0}, "255"},
-        {2, 3, 40, {2}, {3}, "40"},
-        {1, 2, 1000, {1}, {2}, "1000"},
-        {0, 1, 255, {0}, {1}, "255"},
-        {9, -1, 300, {0}, {0}, "300"},   // indexes from a damaged settings file
-    };
+    const Row rows[] =
+        {
+            {0, 0, 255, {0}, {0}, "255"},   {2, 3, 40, {2}, {3}, "40"},
+            {1, 2, 1000, {1}, {2}, "1000"}, {0, 1, 255, {0}, {1}, "255"},
+            {9, -1, 300, {0}, {0}, "300"}, // indexes from a damaged settings file
+        };
     for (const Row& row : rows) {
-        SCOPED_TRACE(testing::Message() << "Fill(" << row.where << ", " << row.what << ", " << row.length << ")");
+        SCOPED_TRACE(testing::Message()
+                     << "Fill(" << row.where << ", " << row.what << ", " << row.length << ")");
         dialog.Fill(row.where, row.what, row.length);
         EXPECT_EQ(checkedWhere(), row.shownWhere);
         EXPECT_EQ(checkedWhat(), row.shownWhat);
@@ -177,7 +171,10 @@ struct CloseCase {
     int result;
 };
 
-QWidget* Named(FormOptions& dialog, const char* name) { return dialog.findChild<QWidget*>(QLatin1String(name)); }
+QWidget* Named(FormOptions& dialog, const char* name)
+{
+    return dialog.findChild<QWidget*>(QLatin1String(name));
+}
 
 // A key pressed while the control has the focus, as the user would press it.
 void PressOn(FormOptions& dialog, const char* name, Qt::Key key)
@@ -187,7 +184,8 @@ void PressOn(FormOptions& dialog, const char* name, Qt::Key key)
     QTest::keyClick(w, key);
 }
 
-class FormOptionsCloseTest : public FormOptionsTest, public ::testing::WithParamInterface<CloseCase> {};
+class FormOptionsCloseTest : public FormOptionsTest,
+                             public ::testing::WithParamInterface<CloseCase> {};
 
 TEST_P(FormOptionsCloseTest, SetsDialogResultAndHides)
 {
@@ -204,14 +202,23 @@ TEST_P(FormOptionsCloseTest, SetsDialogResultAndHides)
     EXPECT_FALSE(dialog.isVisible());
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, FormOptionsCloseTest,
+INSTANTIATE_TEST_SUITE_P(
+    Ways, FormOptionsCloseTest,
     ::testing::Values(
-        CloseCase{"OkButton", [](FormOptions& d) { QTest::mouseClick(Named(d, "ButtonOk"), Qt::LeftButton); }, 1},
-        CloseCase{"CancelButton", [](FormOptions& d) { QTest::mouseClick(Named(d, "ButtonCancel"), Qt::LeftButton); }, 0},
-        CloseCase{"EnterInTheBox", [](FormOptions& d) { PressOn(d, "TextTapeLen", Qt::Key_Return); }, 1},
-        CloseCase{"KeypadEnterInTheBox", [](FormOptions& d) { PressOn(d, "TextTapeLen", Qt::Key_Enter); }, 1},
-        CloseCase{"EnterOnAnOption", [](FormOptions& d) { PressOn(d, "OptionWhere_0", Qt::Key_Return); }, 1},
-        CloseCase{"EscInTheBox", [](FormOptions& d) { PressOn(d, "TextTapeLen", Qt::Key_Escape); }, 0},
+        CloseCase{"OkButton",
+                  [](FormOptions& d) { QTest::mouseClick(Named(d, "ButtonOk"), Qt::LeftButton); },
+                  1},
+        CloseCase{
+            "CancelButton",
+            [](FormOptions& d) { QTest::mouseClick(Named(d, "ButtonCancel"), Qt::LeftButton); }, 0},
+        CloseCase{"EnterInTheBox",
+                  [](FormOptions& d) { PressOn(d, "TextTapeLen", Qt::Key_Return); }, 1},
+        CloseCase{"KeypadEnterInTheBox",
+                  [](FormOptions& d) { PressOn(d, "TextTapeLen", Qt::Key_Enter); }, 1},
+        CloseCase{"EnterOnAnOption",
+                  [](FormOptions& d) { PressOn(d, "OptionWhere_0", Qt::Key_Return); }, 1},
+        CloseCase{"EscInTheBox", [](FormOptions& d) { PressOn(d, "TextTapeLen", Qt::Key_Escape); },
+                  0},
         CloseCase{"EscOnOk", [](FormOptions& d) { PressOn(d, "ButtonOk", Qt::Key_Escape); }, 0},
         CloseCase{"WindowCloseBox", [](FormOptions& d) { d.close(); }, 0}),
     [](const auto& row) { return std::string(row.param.name); });
@@ -242,11 +249,12 @@ TEST_F(FormOptionsTest, ModalShowEndsWithEnterAsOkAndEscAsCancel)
 struct TypingCase {
     const char* name;
     const char* start;
-    std::vector<QString> keys;   // "\b" is Backspace, anything else is typed
+    std::vector<QString> keys; // "\b" is Backspace, anything else is typed
     const char* shown;
 };
 
-class TapeLenTypingTest : public FormOptionsTest, public ::testing::WithParamInterface<TypingCase> {};
+class TapeLenTypingTest : public FormOptionsTest,
+                          public ::testing::WithParamInterface<TypingCase> {};
 
 TEST_P(TapeLenTypingTest, TakesDigitsAndBackspaceOnly)
 {
@@ -265,18 +273,18 @@ TEST_P(TapeLenTypingTest, TakesDigitsAndBackspaceOnly)
     EXPECT_EQ(box()->text(), QString::fromLatin1(c.shown));
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, TapeLenTypingTest,
-    ::testing::Values(
-        TypingCase{"Digits", "", {"123"}, "123"},
-        TypingCase{"LetterBetweenDigits", "", {"12a3"}, "123"},
-        TypingCase{"MinusSign", "", {"-5"}, "5"},
-        TypingCase{"DecimalPoint", "", {"1.5"}, "15"},
-        TypingCase{"BlankAndPlus", "", {" +7"}, "7"},
-        TypingCase{"FifthDigit", "", {"99999"}, "9999"},
-        TypingCase{"FifthDigitAfterFill", "255", {"12"}, "2551"},
-        TypingCase{"Backspace", "255", {"\b"}, "25"},
-        TypingCase{"BackspaceThenDigit", "1000", {"\b", "\b", "\b", "5"}, "15"},
-        TypingCase{"EmptiedBox", "40", {"\b", "\b", "\b"}, ""}),
+INSTANTIATE_TEST_SUITE_P(
+    Keys, TapeLenTypingTest,
+    ::testing::Values(TypingCase{"Digits", "", {"123"}, "123"},
+                      TypingCase{"LetterBetweenDigits", "", {"12a3"}, "123"},
+                      TypingCase{"MinusSign", "", {"-5"}, "5"},
+                      TypingCase{"DecimalPoint", "", {"1.5"}, "15"},
+                      TypingCase{"BlankAndPlus", "", {" +7"}, "7"},
+                      TypingCase{"FifthDigit", "", {"99999"}, "9999"},
+                      TypingCase{"FifthDigitAfterFill", "255", {"12"}, "2551"},
+                      TypingCase{"Backspace", "255", {"\b"}, "25"},
+                      TypingCase{"BackspaceThenDigit", "1000", {"\b", "\b", "\b", "5"}, "15"},
+                      TypingCase{"EmptiedBox", "40", {"\b", "\b", "\b"}, ""}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(FormOptionsTest, PasteTakesDigitsOnly)
@@ -286,11 +294,7 @@ TEST_F(FormOptionsTest, PasteTakesDigitsOnly)
         const char* shown;
     };
     const Row rows[] = {
-        {"77", "77"},
-        {"12x", ""},
-        {"-50", ""},
-        {"1.5", ""},
-        {"12345", "1234"},
+        {"77", "77"}, {"12x", ""}, {"-50", ""}, {"1.5", ""}, {"12345", "1234"},
     };
     showActive();
     for (const Row& row : rows) {
@@ -390,17 +394,20 @@ TEST_F(FormOptionsTest, TabGoesFromTheOptionsToTheBoxAndTheButtons)
         QWidget* focus = QApplication::focusWidget();
         ASSERT_NE(focus, nullptr);
         QString name = focus->objectName();
-        name = name.startsWith(QLatin1String("OptionWhere")) ? QStringLiteral("OptionWhere")
-             : name.startsWith(QLatin1String("OptionWhat"))  ? QStringLiteral("OptionWhat")
-                                                             : name;
+        name = name.startsWith(QLatin1String("OptionWhere"))  ? QStringLiteral("OptionWhere")
+               : name.startsWith(QLatin1String("OptionWhat")) ? QStringLiteral("OptionWhat")
+                                                              : name;
         if (stops.empty() || stops.back() != name)
             stops.push_back(name);
         QTest::keyClick(focus, Qt::Key_Tab);
     }
     stops.push_back(QApplication::focusWidget()->objectName());
-    const std::vector<QString> expected = {QStringLiteral("OptionWhere"), QStringLiteral("OptionWhat"),
-                                           QStringLiteral("TextTapeLen"), QStringLiteral("ButtonOk"),
-                                           QStringLiteral("ButtonCancel"), QStringLiteral("OptionWhere_1")};
+    const std::vector<QString> expected = {QStringLiteral("OptionWhere"),
+                                           QStringLiteral("OptionWhat"),
+                                           QStringLiteral("TextTapeLen"),
+                                           QStringLiteral("ButtonOk"),
+                                           QStringLiteral("ButtonCancel"),
+                                           QStringLiteral("OptionWhere_1")};
     EXPECT_EQ(stops, expected);
 }
 

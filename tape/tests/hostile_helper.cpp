@@ -21,15 +21,18 @@ int main(int argc, char** argv)
     qwerl::TapeSettingsStore store(argv[2]);
     if (mode == "load") {
         const qwerl::TapeSettings s = store.load();
-        std::printf("TapeVisible=%d\nFixedFloat=%d\nTapeLength=%d\nPasteAddWhere=%d\nPasteAddWhat=%d\n"
-                    "Main Left=%d\nMain Top=%d\nOptions Left=%d\nOptions Top=%d\n"
-                    "Bold=%d\nItalic=%d\nSize=%d\nName=%s\n",
-                    s.tapeVisible, s.fixedFloat, s.tapeLength, s.pasteAddWhere, s.pasteAddWhat,
-                    s.mainLeft, s.mainTop, s.optionsLeft, s.optionsTop, s.fontBold, s.fontItalic,
-                    s.fontSize, s.fontName.c_str());
+        std::printf(
+            "TapeVisible=%d\nFixedFloat=%d\nTapeLength=%d\nPasteAddWhere=%d\nPasteAddWhat=%d\n"
+            "Main Left=%d\nMain Top=%d\nOptions Left=%d\nOptions Top=%d\n"
+            "Bold=%d\nItalic=%d\nSize=%d\nName=%s\n",
+            s.tapeVisible, s.fixedFloat, s.tapeLength, s.pasteAddWhere, s.pasteAddWhat, s.mainLeft,
+            s.mainTop, s.optionsLeft, s.optionsTop, s.fontBold, s.fontItalic, s.fontSize,
+            s.fontName.c_str());
         return 0;
     }
-    const auto report = [](const char* name, bool ok) { std::printf("%s %s\n", name, ok ? "ok" : "failed"); };
+    const auto report = [](const char* name, bool ok) {
+        std::printf("%s %s\n", name, ok ? "ok" : "failed");
+    };
     report("TapeVisible", store.WriteTapeVisible(false));
     report("FixedFloat", store.WriteFixedFloat(2));
     report("PasteOptions", store.WritePasteOptions(500, 1, 3));

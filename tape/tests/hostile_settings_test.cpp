@@ -25,10 +25,10 @@ namespace qwerl {
 void PrintTo(const TapeSettings& s, std::ostream* os)
 {
     *os << "{TapeVisible " << s.tapeVisible << ", FixedFloat " << s.fixedFloat << ", TapeLength "
-        << s.tapeLength << ", PasteAddWhere " << s.pasteAddWhere << ", PasteAddWhat " << s.pasteAddWhat
-        << ", Main " << s.mainLeft << "," << s.mainTop << ", Options " << s.optionsLeft << ","
-        << s.optionsTop << ", Bold " << s.fontBold << ", Italic " << s.fontItalic << ", Size "
-        << s.fontSize << ", Name \"" << s.fontName << "\"}";
+        << s.tapeLength << ", PasteAddWhere " << s.pasteAddWhere << ", PasteAddWhat "
+        << s.pasteAddWhat << ", Main " << s.mainLeft << "," << s.mainTop << ", Options "
+        << s.optionsLeft << "," << s.optionsTop << ", Bold " << s.fontBold << ", Italic "
+        << s.fontItalic << ", Size " << s.fontSize << ", Name \"" << s.fontName << "\"}";
 }
 
 } // namespace qwerl
@@ -68,7 +68,7 @@ std::string FileOfSize(std::size_t size)
 struct Hostile {
     const char* name;
     std::function<std::string()> content;
-    std::function<void(TapeSettings&)> expect;   // applied to the defaults
+    std::function<void(TapeSettings&)> expect; // applied to the defaults
 };
 
 void PrintTo(const Hostile& row, std::ostream* os) { *os << row.name; }
@@ -113,34 +113,41 @@ TEST_P(HostileSettingsFile, WritesKeepEveryOtherSetting)
     EXPECT_EQ(store.load(), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, HostileSettingsFile, ::testing::Values(
-    Hostile{"binaryGarbageWithoutNul", [] { return Garbage(64 * 1024, false); }, kDefaults},
-    Hostile{"settingsAfterGarbage",
-            [] { return Garbage(64 * 1024, false) + "\n[Options]\nFixedFloat=2\n[Font]\nSize=11\n"; },
-            [](TapeSettings& s) {
-                s.fixedFloat = 2;
-                s.fontSize = 11;
-            }},
-    Hostile{"nameOfOneMegabyte",
-            [] { return "[Font]\nName=" + std::string(1 << 20, 'a') + "\nBold=0\n"; },
-            [](TapeSettings& s) {
-                s.fontName = std::string(79, 'a');
-                s.fontBold = false;
-            }},
-    Hostile{"numbersOfOneMegabyte",
-            [] {
-                const std::string nines(1 << 20, '9');
-                return "[Options]\nTapeLength=" + nines + "\n[Position]\nMain Left=-" + nines + "\n";
-            },
-            [](TapeSettings& s) {
-                s.tapeLength = 1000;
-                s.mainLeft = INT_MIN;
-            }},
-    Hostile{"sectionHeaderOfOneMegabyte",
-            [] { return "[" + std::string(1 << 20, 'O') + "\n[Options]\nPasteAddWhat=3\n"; },
-            [](TapeSettings& s) { s.pasteAddWhat = 3; }},
-    // Just past a multiple of 2^32: a reading that wraps would land inside the ranges.
-    Hostile{"numbersBeyond32Bits",
+INSTANTIATE_TEST_SUITE_P(
+    Files, HostileSettingsFile,
+    ::testing::Values(
+        Hostile{"binaryGarbageWithoutNul", [] { return Garbage(64 * 1024, false); }, kDefaults},
+        Hostile{"settingsAfterGarbage",
+                [] {
+                    return Garbage(64 * 1024, false)
+                           + "\n[Options]\nFixedFloat=2\n[Font]\nSize=11\n";
+                },
+                [](TapeSettings& s) {
+                    s.fixedFloat = 2;
+                    s.fontSize = 11;
+                }},
+        Hostile{"nameOfOneMegabyte",
+                [] { return "[Font]\nName=" + std::string(1 << 20, 'a') + "\nBold=0\n"; },
+                [](TapeSettings& s) {
+                    s.fontName = std::string(79, 'a');
+                    s.fontBold = false;
+                }},
+        Hostile{"numbersOfOneMegabyte",
+                [] {
+                    const std::string nines(1 << 20, '9');
+                    return "[Options]\nTapeLength=" + nines + "\n[Position]\nMain Left=-" + nines
+                           + "\n";
+                },
+                [](TapeSettings& s) {
+                    s.tapeLength = 1000;
+                    s.mainLeft = INT_MIN;
+                }},
+        Hostile{"sectionHeaderOfOneMegabyte",
+                [] { return "[" + std::string(1 << 20, 'O') + "\n[Options]\nPasteAddWhat=3\n"; },
+                [](TapeSettings& s) { s.pasteAddWhat = 3; }},
+        // Just past a multiple of 2^32: a reading that wraps would land inside the ranges.
+        Hostile{
+            "numbersBeyond32Bits",
             [] {
                 return "[Options]\nFixedFloat=4294967297\nTapeLength=4294967336\nPasteAddWhere=8589934593\n"
                        "PasteAddWhat=-4294967294\n[Position]\nMain Top=4294967416\n"
@@ -154,14 +161,21 @@ INSTANTIATE_TEST_SUITE_P(Files, HostileSettingsFile, ::testing::Values(
                 s.optionsTop = INT_MIN;
                 s.fontSize = 20;
             }},
-    Hostile{"fontSizeZero", [] { return "[Font]\nSize=0\n"; }, [](TapeSettings& s) { s.fontSize = 6; }},
-    Hostile{"fontSizeNegative", [] { return "[Font]\nSize=-8\n"; }, [](TapeSettings& s) { s.fontSize = 6; }},
-    Hostile{"fontSizeBelowOne", [] { return "[Font]\nSize=-0.5\n"; }, [](TapeSettings& s) { s.fontSize = 6; }},
-    Hostile{"fontNameOfTenThousand",
-            [] { return "[Font]\nName=" + std::string(5000, 'M') + std::string(5000, 'S') + "\n"; },
-            [](TapeSettings& s) { s.fontName = std::string(79, 'M'); }},
-    // Of repeated sections and keys the first line of a key counts, wherever its section stands.
-    Hostile{"duplicateSectionsAndKeys",
+        Hostile{"fontSizeZero", [] { return "[Font]\nSize=0\n"; },
+                [](TapeSettings& s) { s.fontSize = 6; }},
+        Hostile{"fontSizeNegative", [] { return "[Font]\nSize=-8\n"; },
+                [](TapeSettings& s) { s.fontSize = 6; }},
+        Hostile{"fontSizeBelowOne", [] { return "[Font]\nSize=-0.5\n"; },
+                [](TapeSettings& s) { s.fontSize = 6; }},
+        Hostile{"fontNameOfTenThousand",
+                [] {
+                    return "[Font]\nName=" + std::string(5000, 'M') + std::string(5000, 'S') + "\n";
+                },
+                [](TapeSettings& s) { s.fontName = std::string(79, 'M'); }},
+        // Of repeated sections and keys the first line of a key counts, wherever its section
+        // stands.
+        Hostile{
+            "duplicateSectionsAndKeys",
             [] {
                 return "[Options]\nFixedFloat=1\nFixedFloat=2\n[Font]\nSize=9\n[OPTIONS]\nFixedFloat=0\n"
                        "TapeLength=50\n[options]\nTapeLength=60\n[Font]\nSize=12\nName=Arial\n";
@@ -172,9 +186,9 @@ INSTANTIATE_TEST_SUITE_P(Files, HostileSettingsFile, ::testing::Values(
                 s.fontSize = 9;
                 s.fontName = "Arial";
             }},
-    Hostile{"linesWithoutNames",
-            [] { return "[]\n=5\n[Options]\n=\n==\n]\nTapeLength=500\n]\n"; },
-            [](TapeSettings& s) { s.tapeLength = 500; }}),
+        Hostile{"linesWithoutNames",
+                [] { return "[]\n=5\n[Options]\n=\n==\n]\nTapeLength=500\n]\n"; },
+                [](TapeSettings& s) { s.tapeLength = 500; }}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // A settings file is a few hundred bytes. One of more than 4 MB is not the program's: it is not
@@ -228,17 +242,17 @@ TEST_P(OversizedSettingsFile, OverFourMegabytesIsNeitherReadNorWritten)
 
 constexpr std::size_t kMegabyte = 1024 * 1024;
 
-INSTANTIATE_TEST_SUITE_P(Sizes, OversizedSettingsFile, ::testing::Values(
-    Oversized{"fourMegabytes", 4 * kMegabyte, true},
-    Oversized{"oneByteMore", 4 * kMegabyte + 1, false},
-    Oversized{"fiveMegabytes", 5 * kMegabyte, false},
-    Oversized{"twentyMegabytes", 20 * kMegabyte, false}),
-    [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Sizes, OversizedSettingsFile,
+                         ::testing::Values(Oversized{"fourMegabytes", 4 * kMegabyte, true},
+                                           Oversized{"oneByteMore", 4 * kMegabyte + 1, false},
+                                           Oversized{"fiveMegabytes", 5 * kMegabyte, false},
+                                           Oversized{"twentyMegabytes", 20 * kMegabyte, false}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 // Paths where no settings file can be read or replaced, as the user the tests run as (root).
 struct BadPlace {
     const char* name;
-    std::function<std::string(const ScratchDir&)> prepare;   // returns the settings path
+    std::function<std::string(const ScratchDir&)> prepare; // returns the settings path
 };
 
 void PrintTo(const BadPlace& row, std::ostream* os) { *os << row.name; }
@@ -262,29 +276,30 @@ TEST_P(SettingsInABadPlace, LoadsDefaultsAndEveryWriteFails)
     EXPECT_EQ(store.load(), TapeSettings{});
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, SettingsInABadPlace, ::testing::Values(
-    BadPlace{"directory",
-             [](const ScratchDir& d) {
-                 fs::create_directory(d.path() / "ROLLSUM.INI");
-                 return d.file("ROLLSUM.INI");
-             }},
-    BadPlace{"linkToADirectory",
-             [](const ScratchDir& d) {
-                 fs::create_directory(d.path() / "folder");
-                 fs::create_symlink("folder", d.path() / "ROLLSUM.INI");
-                 return d.file("ROLLSUM.INI");
-             }},
-    BadPlace{"linkLoop",
-             [](const ScratchDir& d) {
-                 fs::create_symlink("other", d.path() / "ROLLSUM.INI");
-                 fs::create_symlink("ROLLSUM.INI", d.path() / "other");
-                 return d.file("ROLLSUM.INI");
-             }},
-    BadPlace{"underARegularFile",
-             [](const ScratchDir& d) {
-                 WriteText(d.file("plain"), "[Options]\nFixedFloat=2\n");
-                 return d.file("plain/ROLLSUM.INI");
-             }}),
+INSTANTIATE_TEST_SUITE_P(
+    Paths, SettingsInABadPlace,
+    ::testing::Values(BadPlace{"directory",
+                               [](const ScratchDir& d) {
+                                   fs::create_directory(d.path() / "ROLLSUM.INI");
+                                   return d.file("ROLLSUM.INI");
+                               }},
+                      BadPlace{"linkToADirectory",
+                               [](const ScratchDir& d) {
+                                   fs::create_directory(d.path() / "folder");
+                                   fs::create_symlink("folder", d.path() / "ROLLSUM.INI");
+                                   return d.file("ROLLSUM.INI");
+                               }},
+                      BadPlace{"linkLoop",
+                               [](const ScratchDir& d) {
+                                   fs::create_symlink("other", d.path() / "ROLLSUM.INI");
+                                   fs::create_symlink("ROLLSUM.INI", d.path() / "other");
+                                   return d.file("ROLLSUM.INI");
+                               }},
+                      BadPlace{"underARegularFile",
+                               [](const ScratchDir& d) {
+                                   WriteText(d.file("plain"), "[Options]\nFixedFloat=2\n");
+                                   return d.file("plain/ROLLSUM.INI");
+                               }}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST(SettingsThroughALink, ReadAndWrittenThroughToItsTarget)
@@ -321,7 +336,7 @@ struct Locked {
     unsigned folderMode;
     bool ownFile;
     unsigned fileMode;
-    bool readable;   // the user may read the file, so it loads the file's values
+    bool readable; // the user may read the file, so it loads the file's values
 };
 
 void PrintTo(const Locked& row, std::ostream* os) { *os << row.name; }
@@ -342,7 +357,8 @@ TEST_P(SettingsOfAnotherUser, LoadsWhatItMayReadAndLeavesTheFileAlone)
     const fs::path folder = dir.path() / "qwerl";
     fs::create_directory(folder);
     const std::string ini = (folder / "ROLLSUM.INI").string();
-    const std::string content = "[Options]\nFixedFloat=2\nTapeLength=77\n[Font]\nName=Courier New\n";
+    const std::string content =
+        "[Options]\nFixedFloat=2\nTapeLength=77\n[Font]\nName=Courier New\n";
     WriteText(ini, content);
     if (row.ownFile) {
         ASSERT_EQ(::chown(ini.c_str(), kNobodyId, kNobodyId), 0);
@@ -356,7 +372,8 @@ TEST_P(SettingsOfAnotherUser, LoadsWhatItMayReadAndLeavesTheFileAlone)
     const std::string fileValues = RunShell(kHelper + " load " + ini).output;
     const std::string defaults = RunShell(kHelper + " load " + dir.file("missing.ini")).output;
     ASSERT_NE(fileValues, defaults);
-    EXPECT_EQ(RunShell(kNobody + kHelper + " load " + ini).output, row.readable ? fileValues : defaults);
+    EXPECT_EQ(RunShell(kNobody + kHelper + " load " + ini).output,
+              row.readable ? fileValues : defaults);
     EXPECT_EQ(RunShell(kNobody + kHelper + " write " + ini).output, kAllWritesFailed);
     EXPECT_EQ(ReadText(ini), content);
     EXPECT_EQ(fs::directory_iterator(folder)->path().filename(), "ROLLSUM.INI");
@@ -364,13 +381,14 @@ TEST_P(SettingsOfAnotherUser, LoadsWhatItMayReadAndLeavesTheFileAlone)
     ::chmod(folder.c_str(), 0755);
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, SettingsOfAnotherUser, ::testing::Values(
-    Locked{"unreadableFile", false, 0755, false, 0000, false},
-    Locked{"unreadableFileInOwnFolder", true, 0755, false, 0000, false},
-    Locked{"readOnlyFile", true, 0755, true, 0444, true},
-    Locked{"readOnlyFolder", true, 0555, true, 0644, true},
-    Locked{"readOnlyFileAndFolder", true, 0555, true, 0444, true},
-    Locked{"othersFileInOthersFolder", false, 0755, false, 0644, true}),
+INSTANTIATE_TEST_SUITE_P(
+    Files, SettingsOfAnotherUser,
+    ::testing::Values(Locked{"unreadableFile", false, 0755, false, 0000, false},
+                      Locked{"unreadableFileInOwnFolder", true, 0755, false, 0000, false},
+                      Locked{"readOnlyFile", true, 0755, true, 0444, true},
+                      Locked{"readOnlyFolder", true, 0555, true, 0644, true},
+                      Locked{"readOnlyFileAndFolder", true, 0555, true, 0444, true},
+                      Locked{"othersFileInOthersFolder", false, 0755, false, 0644, true}),
     [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace

@@ -34,7 +34,7 @@ struct NastyFile {
     const char* name;
     // Puts the settings file (or whatever stands in its place) at the path.
     std::function<void(const QString& path)> make;
-    int formatItem;     // the View item checked for the number format
+    int formatItem; // the View item checked for the number format
     int tapeLength;
     int pasteAddWhere;
     int pasteAddWhat;
@@ -72,7 +72,7 @@ QByteArray SettingsOfSize(int size)
 bool ShowsInfOrNan(const QString& text)
 {
     return text.contains(QLatin1String("inf"), Qt::CaseInsensitive)
-        || text.contains(QLatin1String("nan"), Qt::CaseInsensitive);
+           || text.contains(QLatin1String("nan"), Qt::CaseInsensitive);
 }
 
 // Settings files are written in memory where the system offers it: every write syncs the file.
@@ -96,7 +96,10 @@ protected:
     QString iniPath() const { return m_config.path() + QStringLiteral("/qwerl/ROLLSUM.INI"); }
 
     template <typename T = QWidget>
-    T* control(const QString& name) const { return m_window->findChild<T*>(name); }
+    T* control(const QString& name) const
+    {
+        return m_window->findChild<T*>(name);
+    }
 
     // Types characters into the focused control; after each one the display and the tape
     // must show no "inf" or "nan".
@@ -114,8 +117,10 @@ protected:
             else
                 QTest::keyClick(focus, key.toLatin1());
             const QString shown = control<QLabel>(QStringLiteral("PanelResult"))->text();
-            ASSERT_FALSE(ShowsInfOrNan(shown)) << shown.toStdString() << " after " << key.toLatin1();
-            const QAbstractItemModel* tape = control<QTableView>(QStringLiteral("GridTape"))->model();
+            ASSERT_FALSE(ShowsInfOrNan(shown))
+                << shown.toStdString() << " after " << key.toLatin1();
+            const QAbstractItemModel* tape =
+                control<QTableView>(QStringLiteral("GridTape"))->model();
             for (int r = 0; r < tape->rowCount(); ++r) {
                 const QString row = tape->index(r, 0).data().toString();
                 ASSERT_FALSE(ShowsInfOrNan(row)) << row.toStdString();
@@ -143,7 +148,8 @@ TEST_P(HostileTapeWindow, OpensWithUsableSettingsAndNeverShowsInfOrNan)
 
     for (int item : {FormCalc::VIEW_FLOATING, FormCalc::VIEW_FIXED2, FormCalc::VIEW_FIXED4}) {
         EXPECT_EQ(control<QAction>(QStringLiteral("mnu_View_%1").arg(item))->isChecked(),
-                  item == row.formatItem) << item;
+                  item == row.formatItem)
+            << item;
     }
     EXPECT_EQ(w.TapeLength(), row.tapeLength);
     EXPECT_EQ(w.PasteAddWhere(), row.pasteAddWhere);
@@ -160,25 +166,30 @@ TEST_P(HostileTapeWindow, OpensWithUsableSettingsAndNeverShowsInfOrNan)
                                 "2^0.5=*1000000000000000000000000000000=C9^999="));
     EXPECT_EQ(control<QLabel>(QStringLiteral("PanelResult"))->text(), QStringLiteral("Overflow"));
     typeAndCheck(QStringLiteral("C7+8="));
-    EXPECT_TRUE(control<QLabel>(QStringLiteral("PanelResult"))->text().startsWith(QLatin1String("15")));
+    EXPECT_TRUE(
+        control<QLabel>(QStringLiteral("PanelResult"))->text().startsWith(QLatin1String("15")));
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, HostileTapeWindow, ::testing::Values(
-    NastyFile{"garbage", [](const QString& p) { Write(p, Garbage()); }, FormCalc::VIEW_FLOATING, 255, 0, 0, 8},
-    // Too large to be a settings file: not read at all.
-    NastyFile{"twentyMegabytes",
-              [](const QString& p) { Write(p, SettingsOfSize(20 * 1024 * 1024)); },
-              FormCalc::VIEW_FLOATING, 255, 0, 0, 8},
-    NastyFile{"outOfRange",
-              [](const QString& p) {
-                  Write(p, "[Options]\nFixedFloat=7\nTapeLength=99999999999\nPasteAddWhere=-3\n"
-                           "PasteAddWhat=4294967297\n[Position]\nMain Left=99999999999\n"
-                           "Main Top=99999999999\nOptions Left=-99999999999\n"
-                           "[Font]\nSize=-12\nName=" + QByteArray(10000, 'Q') + "\n");
-              },
-              FormCalc::VIEW_FLOATING, 1000, 0, 0, 6},
-    NastyFile{"directory", [](const QString& p) { ASSERT_TRUE(QDir().mkpath(p)); }, FormCalc::VIEW_FLOATING,
-              255, 0, 0, 8}),
+INSTANTIATE_TEST_SUITE_P(
+    Files, HostileTapeWindow,
+    ::testing::Values(
+        NastyFile{"garbage", [](const QString& p) { Write(p, Garbage()); }, FormCalc::VIEW_FLOATING,
+                  255, 0, 0, 8},
+        // Too large to be a settings file: not read at all.
+        NastyFile{"twentyMegabytes",
+                  [](const QString& p) { Write(p, SettingsOfSize(20 * 1024 * 1024)); },
+                  FormCalc::VIEW_FLOATING, 255, 0, 0, 8},
+        NastyFile{"outOfRange",
+                  [](const QString& p) {
+                      Write(p, "[Options]\nFixedFloat=7\nTapeLength=99999999999\nPasteAddWhere=-3\n"
+                               "PasteAddWhat=4294967297\n[Position]\nMain Left=99999999999\n"
+                               "Main Top=99999999999\nOptions Left=-99999999999\n"
+                               "[Font]\nSize=-12\nName="
+                                   + QByteArray(10000, 'Q') + "\n");
+                  },
+                  FormCalc::VIEW_FLOATING, 1000, 0, 0, 6},
+        NastyFile{"directory", [](const QString& p) { ASSERT_TRUE(QDir().mkpath(p)); },
+                  FormCalc::VIEW_FLOATING, 255, 0, 0, 8}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // A settings file of more than 4 MB is not the program's: the window opens with the defaults,
@@ -226,8 +237,8 @@ TEST_F(TapeWindowOnAFile, PositionsNotMovedAreWrittenBackAsRead)
     QFile file(iniPath());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray written = file.readAll();
-    for (const char* line : {"Main Left=1007", "Main Top=121", "Options Left=250",
-                             "Options Top=-2147483648"})
+    for (const char* line :
+         {"Main Left=1007", "Main Top=121", "Options Left=250", "Options Top=-2147483648"})
         EXPECT_TRUE(written.contains(line)) << line << " in\n" << written.toStdString();
 }
 
@@ -270,12 +281,15 @@ TEST(TapeSaveOnAFullDisk, IsReportedAndLeavesTheOldFileWhole)
 
     const std::string config = (dir.path() + QStringLiteral("/config")).toStdString();
     const qwerl::testing::ShellRun run = qwerl::testing::RunShell(
-        mount + " && cd " + mnt + " && printf old > TAPE.TAP"
-        " && (dd if=/dev/zero of=fill bs=1k count=100 2>/dev/null; true)"
-        " && QT_QPA_PLATFORM=offscreen XDG_CONFIG_HOME=" + config + " " TAPESAVE_HELPER " "
-        + mnt + "/TAPE.TAP 2>&1 | grep -v ^QStandardPaths; cat TAPE.TAP; echo; LC_ALL=C ls -A'");
-    EXPECT_EQ(run.output, "message: The tape could not be saved to " + mnt
-                              + "/TAPE.TAP.||No space left on device\nname: \nold\nTAPE.TAP\nfill\n");
+        mount + " && cd " + mnt
+        + " && printf old > TAPE.TAP"
+          " && (dd if=/dev/zero of=fill bs=1k count=100 2>/dev/null; true)"
+          " && QT_QPA_PLATFORM=offscreen XDG_CONFIG_HOME="
+        + config + " " TAPESAVE_HELPER " " + mnt
+        + "/TAPE.TAP 2>&1 | grep -v ^QStandardPaths; cat TAPE.TAP; echo; LC_ALL=C ls -A'");
+    EXPECT_EQ(run.output,
+              "message: The tape could not be saved to " + mnt
+                  + "/TAPE.TAP.||No space left on device\nname: \nold\nTAPE.TAP\nfill\n");
 }
 
 } // namespace

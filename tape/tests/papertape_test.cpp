@@ -74,7 +74,8 @@ TEST(PaperTape, TapeLengthIsClampedAndTrimsAtOnce)
         int requested;
         int kept;
     };
-    const LengthCase cases[] = {{-5, 40}, {1, 40}, {39, 40}, {40, 40}, {255, 255}, {1000, 1000}, {1001, 1000}, {32767, 1000}};
+    const LengthCase cases[] = {{-5, 40},   {1, 40},      {39, 40},     {40, 40},
+                                {255, 255}, {1000, 1000}, {1001, 1000}, {32767, 1000}};
     for (const LengthCase& c : cases) {
         SCOPED_TRACE(c.requested);
         EXPECT_EQ(PaperTape(c.requested).TapeLength(), c.kept);
@@ -177,7 +178,8 @@ struct Mirror {
                 rows.push_back(tape.row(i));
         } else {
             const std::size_t oldCount = rows.size();
-            const std::size_t drop = std::min<std::uint64_t>(tape.rowsRemovedFromTop() - removed, oldCount);
+            const std::size_t drop =
+                std::min<std::uint64_t>(tape.rowsRemovedFromTop() - removed, oldCount);
             rows.erase(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(drop));
             const std::size_t kept = rows.size();
             if (tape.markChanges() != marks && drop < oldCount)
@@ -218,10 +220,13 @@ TEST(PaperTape, ChangeCountersLetAViewFollowInBatches)
                 tape.reset();
         }
         mirror.Sync(tape);
-        ASSERT_EQ(mirror.rows.size(), static_cast<std::size_t>(tape.rowCount())) << "batch " << batch;
+        ASSERT_EQ(mirror.rows.size(), static_cast<std::size_t>(tape.rowCount()))
+            << "batch " << batch;
         for (int i = 0; i < tape.rowCount(); ++i) {
-            ASSERT_EQ(mirror.rows[static_cast<std::size_t>(i)].numberCell, tape.row(i).numberCell) << batch;
-            ASSERT_EQ(mirror.rows[static_cast<std::size_t>(i)].markCell, tape.row(i).markCell) << batch;
+            ASSERT_EQ(mirror.rows[static_cast<std::size_t>(i)].numberCell, tape.row(i).numberCell)
+                << batch;
+            ASSERT_EQ(mirror.rows[static_cast<std::size_t>(i)].markCell, tape.row(i).markCell)
+                << batch;
         }
     }
 }

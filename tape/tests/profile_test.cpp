@@ -25,7 +25,7 @@ protected:
 };
 
 struct IntReading {
-    const char* value;   // what follows "Key=" in the file
+    const char* value; // what follows "Key=" in the file
     int expected16;
     long long expected32;
 };
@@ -41,30 +41,23 @@ TEST_P(ProfileIntReading, ReadsTheLeadingIntegerClampedToItsRange)
     EXPECT_EQ(GetPrivateProfileInt32("Options", "Key", 5, ini), GetParam().expected32);
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, ProfileIntReading, ::testing::Values(
-    IntReading{"255", 255, 255},
-    IntReading{"-1", -1, -1},
-    IntReading{"8.25", 8, 8},
-    IntReading{"  -12x", -12, -12},
-    IntReading{"+7", 7, 7},
-    IntReading{"007", 7, 7},
-    IntReading{"abc", 0, 0},
-    IntReading{"-", 0, 0},
-    IntReading{"0x10", 0, 0},
-    IntReading{"", 0, 0},
-    IntReading{"32767", 32767, 32767},
-    IntReading{"32768", 32767, 32768},
-    IntReading{"-32769", -32768, -32769},
-    IntReading{"40000", 32767, 40000},
-    IntReading{"99999999999", 32767, 2147483647},
-    IntReading{"-99999999999", -32768, -2147483647LL - 1},
-    IntReading{"99999999999999999999999999", 32767, 2147483647}),
+INSTANTIATE_TEST_SUITE_P(
+    Values, ProfileIntReading,
+    ::testing::Values(IntReading{"255", 255, 255}, IntReading{"-1", -1, -1},
+                      IntReading{"8.25", 8, 8}, IntReading{"  -12x", -12, -12},
+                      IntReading{"+7", 7, 7}, IntReading{"007", 7, 7}, IntReading{"abc", 0, 0},
+                      IntReading{"-", 0, 0}, IntReading{"0x10", 0, 0}, IntReading{"", 0, 0},
+                      IntReading{"32767", 32767, 32767}, IntReading{"32768", 32767, 32768},
+                      IntReading{"-32769", -32768, -32769}, IntReading{"40000", 32767, 40000},
+                      IntReading{"99999999999", 32767, 2147483647},
+                      IntReading{"-99999999999", -32768, -2147483647LL - 1},
+                      IntReading{"99999999999999999999999999", 32767, 2147483647}),
     [](const auto& row) { return CaseName(row.param.value); });
 
 struct Lookup {
     const char* section;
     const char* key;
-    std::optional<int> expected;   // nothing: the default comes back
+    std::optional<int> expected; // nothing: the default comes back
 };
 
 void PrintTo(const Lookup& row, std::ostream* os) { *os << row.section << " " << row.key; }
@@ -86,26 +79,23 @@ TEST_P(ProfileLookup, MatchesSectionsAndKeysWithoutRegardToCase)
     const int read = GetPrivateProfileInt(GetParam().section, GetParam().key, -99, ini);
     EXPECT_EQ(read, GetParam().expected.value_or(-99));
     std::string text;
-    const int count = GetPrivateProfileString(GetParam().section, GetParam().key, "none", text, 80, ini);
+    const int count =
+        GetPrivateProfileString(GetParam().section, GetParam().key, "none", text, 80, ini);
     EXPECT_EQ(text, GetParam().expected ? std::to_string(*GetParam().expected) : "none");
     EXPECT_EQ(count, int(text.size()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, ProfileLookup, ::testing::Values(
-    Lookup{"Options", "TapeVisible", 0},
-    Lookup{"OPTIONS", "TAPEVISIBLE", 0},
-    Lookup{"options", "fixedfloat", 2},
-    Lookup{"Position", "Main Left", 3000},
-    Lookup{"position", "MAIN LEFT", 3000},
-    Lookup{"Position", "Main Top", 1200},
-    Lookup{"Font", "Size", 9},          // of two lines with one key the first counts
-    Lookup{"Options", "MainLeft", std::nullopt},
-    Lookup{"Options", "Main Left", std::nullopt},
-    Lookup{"Colours", "TapeVisible", std::nullopt},
-    Lookup{"Options", "settings", std::nullopt}),
-    [](const auto& row) {
-        return CaseName(std::string(row.param.section) + " " + row.param.key);
-    });
+INSTANTIATE_TEST_SUITE_P(
+    Keys, ProfileLookup,
+    ::testing::Values(Lookup{"Options", "TapeVisible", 0}, Lookup{"OPTIONS", "TAPEVISIBLE", 0},
+                      Lookup{"options", "fixedfloat", 2}, Lookup{"Position", "Main Left", 3000},
+                      Lookup{"position", "MAIN LEFT", 3000}, Lookup{"Position", "Main Top", 1200},
+                      Lookup{"Font", "Size", 9}, // of two lines with one key the first counts
+                      Lookup{"Options", "MainLeft", std::nullopt},
+                      Lookup{"Options", "Main Left", std::nullopt},
+                      Lookup{"Colours", "TapeVisible", std::nullopt},
+                      Lookup{"Options", "settings", std::nullopt}),
+    [](const auto& row) { return CaseName(std::string(row.param.section) + " " + row.param.key); });
 
 TEST_F(ProfileFile, MissingFileGivesEveryDefault)
 {
@@ -128,7 +118,7 @@ TEST_F(ProfileFile, DirectoryOrPipeAtThePathReadsAsMissing)
 
 struct StringCut {
     const char* name;
-    std::string stored;   // the value in the file; empty: the key is absent
+    std::string stored; // the value in the file; empty: the key is absent
     std::string defaultValue;
     int size;
     std::string expected;
@@ -140,7 +130,8 @@ class ProfileStringCut : public ProfileFile, public ::testing::WithParamInterfac
 
 TEST_P(ProfileStringCut, KeepsAtMostSizeMinusOneCharacters)
 {
-    WriteText(ini, GetParam().stored.empty() ? "[Font]\n" : "[Font]\nName=" + GetParam().stored + "\n");
+    WriteText(ini,
+              GetParam().stored.empty() ? "[Font]\n" : "[Font]\nName=" + GetParam().stored + "\n");
     std::string buffer;
     const int count = GetPrivateProfileString("Font", "Name", GetParam().defaultValue, buffer,
                                               GetParam().size, ini);
@@ -148,20 +139,26 @@ TEST_P(ProfileStringCut, KeepsAtMostSizeMinusOneCharacters)
     EXPECT_EQ(count, int(GetParam().expected.size()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cuts, ProfileStringCut, ::testing::Values(
-    StringCut{"short", "Courier New", "x", 80, "Courier New"},
-    StringCut{"exactly79", std::string(79, 'a'), "x", 80, std::string(79, 'a')},
-    StringCut{"long", std::string(79, 'a') + "bcd", "x", 80, std::string(79, 'a')},
-    StringCut{"longDefault", "", std::string(100, 'd'), 80, std::string(79, 'd')},
-    StringCut{"sizeOne", "Arial", "x", 1, ""},
-    StringCut{"innerBlanksKept", "MS  Sans Serif", "x", 80, "MS  Sans Serif"},
-    // A two-byte character across the cut is left out whole rather than halved.
-    StringCut{"utf8NotSplit", std::string(78, 'a') + "\xC3\xA9" "z", "x", 80, std::string(78, 'a')}),
+INSTANTIATE_TEST_SUITE_P(
+    Cuts, ProfileStringCut,
+    ::testing::Values(StringCut{"short", "Courier New", "x", 80, "Courier New"},
+                      StringCut{"exactly79", std::string(79, 'a'), "x", 80, std::string(79, 'a')},
+                      StringCut{"long", std::string(79, 'a') + "bcd", "x", 80,
+                                std::string(79, 'a')},
+                      StringCut{"longDefault", "", std::string(100, 'd'), 80, std::string(79, 'd')},
+                      StringCut{"sizeOne", "Arial", "x", 1, ""},
+                      StringCut{"innerBlanksKept", "MS  Sans Serif", "x", 80, "MS  Sans Serif"},
+                      // A two-byte character across the cut is left out whole rather than halved.
+                      StringCut{"utf8NotSplit",
+                                std::string(78, 'a')
+                                    + "\xC3\xA9"
+                                      "z",
+                                "x", 80, std::string(78, 'a')}),
     [](const auto& row) { return std::string(row.param.name); });
 
 struct Edit {
     const char* name;
-    std::string before;   // "<none>": no file yet
+    std::string before; // "<none>": no file yet
     const char* section;
     const char* key;
     const char* value;
@@ -176,7 +173,8 @@ TEST_P(ProfileWrite, ChangesOnlyItsOwnLine)
 {
     if (GetParam().before != "<none>")
         WriteText(ini, GetParam().before);
-    EXPECT_TRUE(WritePrivateProfileString(GetParam().section, GetParam().key, GetParam().value, ini));
+    EXPECT_TRUE(
+        WritePrivateProfileString(GetParam().section, GetParam().key, GetParam().value, ini));
     EXPECT_EQ(ReadText(ini), GetParam().after);
     std::string back;
     GetPrivateProfileString(GetParam().section, GetParam().key, "?", back, 80, ini);
@@ -194,40 +192,46 @@ const std::string kCommented = "; Rollsum settings\n"
                                "Name=Arial\n"
                                "; last words\n";
 
-INSTANTIATE_TEST_SUITE_P(Edits, ProfileWrite, ::testing::Values(
-    Edit{"createsFile", "<none>", "Options", "TapeVisible", "-1", "[Options]\nTapeVisible=-1\n"},
-    Edit{"createsFileFromEmpty", "", "Position", "Main Left", "3000", "[Position]\nMain Left=3000\n"},
-    Edit{"replacesKeyInPlace", kCommented, "OPTIONS", "TapeVisible", "-1",
-         "; Rollsum settings\n\n[Options]\nTapeVisible=-1\n; the format\nFixedFloat=1\n\n"
-         "[Font]\nName=Arial\n; last words\n"},
-    Edit{"addsKeyAfterLastKeyOfSection", kCommented, "Options", "TapeLength", "255",
-         "; Rollsum settings\n\n[Options]\ntapevisible = 0\n; the format\nFixedFloat=1\n"
-         "TapeLength=255\n\n[Font]\nName=Arial\n; last words\n"},
-    Edit{"addsKeyToLastSection", kCommented, "font", "Size", "8.25",
-         "; Rollsum settings\n\n[Options]\ntapevisible = 0\n; the format\nFixedFloat=1\n\n"
-         "[Font]\nName=Arial\nSize=8.25\n; last words\n"},
-    Edit{"appendsSection", kCommented, "Position", "Main Top", "1200",
-         kCommented + "[Position]\nMain Top=1200\n"},
-    Edit{"addsKeyToEmptySection", "[Options]\n[Font]\nBold=0\n", "Options", "FixedFloat", "2",
-         "[Options]\nFixedFloat=2\n[Font]\nBold=0\n"},
-    Edit{"replacesFirstOfDuplicates", "[Font]\nSize=9\nSize=12\n", "Font", "Size", "10",
-         "[Font]\nSize=10\nSize=12\n"},
-    Edit{"keyInRepeatedSection", "[Font]\nBold=0\n[Options]\nFixedFloat=1\n[font]\nSize=9\n",
-         "Font", "Size", "10", "[Font]\nBold=0\n[Options]\nFixedFloat=1\n[font]\nSize=10\n"},
-    Edit{"noFinalLineEnd", "[Options]\nFixedFloat=1", "Options", "TapeLength", "40",
-         "[Options]\nFixedFloat=1\nTapeLength=40"},
-    Edit{"noFinalLineEndNewSection", "[Options]\nFixedFloat=1", "Font", "Bold", "-1",
-         "[Options]\nFixedFloat=1\n[Font]\nBold=-1\n"},
-    Edit{"keepsWindowsLineEnds", "[Options]\r\nFixedFloat=1\r\n", "Position", "Options Top", "240",
-         "[Options]\r\nFixedFloat=1\r\n[Position]\r\nOptions Top=240\r\n"},
-    Edit{"replacesKeyAmongLoneCarriageReturns", "[Options]\rTapeVisible=0\rFixedFloat=1\r", "Options",
-         "TapeVisible", "-1", "[Options]\rTapeVisible=-1\rFixedFloat=1\r"},
-    Edit{"addsKeyAmongLoneCarriageReturns", "[Options]\rFixedFloat=1\r[Font]\rBold=0", "Options",
-         "TapeLength", "40", "[Options]\rFixedFloat=1\rTapeLength=40\r[Font]\rBold=0"},
-    Edit{"keyAfterAnUnclosedHeaderIsNotInTheSectionBefore", "[Options]\nTapeVisible=0\n[Font\nFixedFloat=1\n",
-         "Options", "FixedFloat", "2", "[Options]\nTapeVisible=0\nFixedFloat=2\n[Font\nFixedFloat=1\n"},
-    Edit{"emptyValue", "[Font]\nName=Arial\n", "Font", "Name", "", "[Font]\nName=\n"},
-    Edit{"valueWithEqualsSign", "<none>", "Font", "Name", "a=b", "[Font]\nName=a=b\n"}),
+INSTANTIATE_TEST_SUITE_P(
+    Edits, ProfileWrite,
+    ::testing::Values(
+        Edit{"createsFile", "<none>", "Options", "TapeVisible", "-1",
+             "[Options]\nTapeVisible=-1\n"},
+        Edit{"createsFileFromEmpty", "", "Position", "Main Left", "3000",
+             "[Position]\nMain Left=3000\n"},
+        Edit{"replacesKeyInPlace", kCommented, "OPTIONS", "TapeVisible", "-1",
+             "; Rollsum settings\n\n[Options]\nTapeVisible=-1\n; the format\nFixedFloat=1\n\n"
+             "[Font]\nName=Arial\n; last words\n"},
+        Edit{"addsKeyAfterLastKeyOfSection", kCommented, "Options", "TapeLength", "255",
+             "; Rollsum settings\n\n[Options]\ntapevisible = 0\n; the format\nFixedFloat=1\n"
+             "TapeLength=255\n\n[Font]\nName=Arial\n; last words\n"},
+        Edit{"addsKeyToLastSection", kCommented, "font", "Size", "8.25",
+             "; Rollsum settings\n\n[Options]\ntapevisible = 0\n; the format\nFixedFloat=1\n\n"
+             "[Font]\nName=Arial\nSize=8.25\n; last words\n"},
+        Edit{"appendsSection", kCommented, "Position", "Main Top", "1200",
+             kCommented + "[Position]\nMain Top=1200\n"},
+        Edit{"addsKeyToEmptySection", "[Options]\n[Font]\nBold=0\n", "Options", "FixedFloat", "2",
+             "[Options]\nFixedFloat=2\n[Font]\nBold=0\n"},
+        Edit{"replacesFirstOfDuplicates", "[Font]\nSize=9\nSize=12\n", "Font", "Size", "10",
+             "[Font]\nSize=10\nSize=12\n"},
+        Edit{"keyInRepeatedSection", "[Font]\nBold=0\n[Options]\nFixedFloat=1\n[font]\nSize=9\n",
+             "Font", "Size", "10", "[Font]\nBold=0\n[Options]\nFixedFloat=1\n[font]\nSize=10\n"},
+        Edit{"noFinalLineEnd", "[Options]\nFixedFloat=1", "Options", "TapeLength", "40",
+             "[Options]\nFixedFloat=1\nTapeLength=40"},
+        Edit{"noFinalLineEndNewSection", "[Options]\nFixedFloat=1", "Font", "Bold", "-1",
+             "[Options]\nFixedFloat=1\n[Font]\nBold=-1\n"},
+        Edit{"keepsWindowsLineEnds", "[Options]\r\nFixedFloat=1\r\n", "Position", "Options Top",
+             "240", "[Options]\r\nFixedFloat=1\r\n[Position]\r\nOptions Top=240\r\n"},
+        Edit{"replacesKeyAmongLoneCarriageReturns", "[Options]\rTapeVisible=0\rFixedFloat=1\r",
+             "Options", "TapeVisible", "-1", "[Options]\rTapeVisible=-1\rFixedFloat=1\r"},
+        Edit{"addsKeyAmongLoneCarriageReturns", "[Options]\rFixedFloat=1\r[Font]\rBold=0",
+             "Options", "TapeLength", "40",
+             "[Options]\rFixedFloat=1\rTapeLength=40\r[Font]\rBold=0"},
+        Edit{"keyAfterAnUnclosedHeaderIsNotInTheSectionBefore",
+             "[Options]\nTapeVisible=0\n[Font\nFixedFloat=1\n", "Options", "FixedFloat", "2",
+             "[Options]\nTapeVisible=0\nFixedFloat=2\n[Font\nFixedFloat=1\n"},
+        Edit{"emptyValue", "[Font]\nName=Arial\n", "Font", "Name", "", "[Font]\nName=\n"},
+        Edit{"valueWithEqualsSign", "<none>", "Font", "Name", "a=b", "[Font]\nName=a=b\n"}),
     [](const auto& row) { return std::string(row.param.name); });
 
 struct BadWrite {
@@ -244,17 +248,19 @@ class ProfileBadWrite : public ProfileFile, public ::testing::WithParamInterface
 TEST_P(ProfileBadWrite, RefusesWhatWouldNotReadBack)
 {
     WriteText(ini, kCommented);
-    EXPECT_FALSE(WritePrivateProfileString(GetParam().section, GetParam().key, GetParam().value, ini));
+    EXPECT_FALSE(
+        WritePrivateProfileString(GetParam().section, GetParam().key, GetParam().value, ini));
     EXPECT_EQ(ReadText(ini), kCommented);
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, ProfileBadWrite, ::testing::Values(
-    BadWrite{"emptyKey", "Options", "", "1"},
-    BadWrite{"equalsInKey", "Options", "a=b", "1"},
-    BadWrite{"commentKey", "Options", ";x", "1"},
-    BadWrite{"bracketInSection", "Opt]ions", "Key", "1"},
-    BadWrite{"lineBreakInValue", "Options", "Key", "1\n[Font]"}),
-    [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(Names, ProfileBadWrite,
+                         ::testing::Values(BadWrite{"emptyKey", "Options", "", "1"},
+                                           BadWrite{"equalsInKey", "Options", "a=b", "1"},
+                                           BadWrite{"commentKey", "Options", ";x", "1"},
+                                           BadWrite{"bracketInSection", "Opt]ions", "Key", "1"},
+                                           BadWrite{"lineBreakInValue", "Options", "Key",
+                                                    "1\n[Font]"}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(ProfileFile, UnreadableFileIsNotReplaced)
 {
@@ -267,7 +273,8 @@ TEST_F(ProfileFile, UnreadableFileIsNotReplaced)
 TEST_F(ProfileFile, ReadOnlyFileIsLeftAsItIs)
 {
     WriteText(ini, "[Options]\nTapeVisible=-1\n");
-    std::filesystem::permissions(ini, std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+    std::filesystem::permissions(ini, std::filesystem::perms::owner_read
+                                          | std::filesystem::perms::group_read);
     EXPECT_FALSE(WritePrivateProfileString("Options", "TapeVisible", "0", ini));
     EXPECT_EQ(ReadText(ini), "[Options]\nTapeVisible=-1\n");
 }

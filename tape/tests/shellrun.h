@@ -10,8 +10,8 @@
 namespace qwerl::testing {
 
 struct ShellRun {
-    int status = -1;      // the exit code, -1 when the command did not exit normally
-    std::string output;   // standard output and standard error
+    int status = -1;    // the exit code, -1 when the command did not exit normally
+    std::string output; // standard output and standard error
 };
 
 inline ShellRun RunShell(const std::string& command)
@@ -20,7 +20,7 @@ inline ShellRun RunShell(const std::string& command)
     FILE* pipe = ::popen((command + " 2>&1").c_str(), "r");
     if (!pipe)
         return run;
-    std::array<char, 512> chunk {};
+    std::array<char, 512> chunk{};
     while (std::size_t n = std::fread(chunk.data(), 1, chunk.size(), pipe))
         run.output.append(chunk.data(), n);
     const int status = ::pclose(pipe);

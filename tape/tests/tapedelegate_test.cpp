@@ -84,7 +84,10 @@ private:
         void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
         void drawPath(const QPainterPath&) override {}
         void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
-        void drawTextItem(const QPointF&, const QTextItem& item) override { texts.push_back({item.text(), item.font()}); }
+        void drawTextItem(const QPointF&, const QTextItem& item) override
+        {
+            texts.push_back({item.text(), item.font()});
+        }
         Type type() const override { return QPaintEngine::User; }
 
         std::vector<Text> texts;
@@ -107,7 +110,10 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
     }
 
-    QTableView* grid() const { return m_window->findChild<QTableView*>(QStringLiteral("GridTape")); }
+    QTableView* grid() const
+    {
+        return m_window->findChild<QTableView*>(QStringLiteral("GridTape"));
+    }
 
     void type(const char* keys) const
     {
@@ -138,7 +144,10 @@ protected:
         return recorder;
     }
 
-    QString cell(int row, int column) const { return grid()->model()->index(row, column).data().toString(); }
+    QString cell(int row, int column) const
+    {
+        return grid()->model()->index(row, column).data().toString();
+    }
     int rowOf(const QString& number) const
     {
         for (int r = 0; r < grid()->model()->rowCount(); ++r) {
@@ -149,7 +158,8 @@ protected:
     }
 
     QTemporaryDir m_config;
-    qwerl::TapeSettingsStore m_settings{(m_config.path() + QStringLiteral("/qwerl/ROLLSUM.INI")).toStdString()};
+    qwerl::TapeSettingsStore m_settings{
+        (m_config.path() + QStringLiteral("/qwerl/ROLLSUM.INI")).toStdString()};
     qwerl::ScriptedDialogs m_dialogs;
     std::unique_ptr<FormCalc> m_window;
 };
@@ -159,7 +169,8 @@ TEST_F(TapeDrawing, MarksAndNumbersAreDrawnWholeInTheDefaultFont)
     type("2 0 0 + 1 0 % 1 2 R");
     const auto painted = paintedTape();
     for (const char* text : {"200.", " +", "10.", " %=", "220.", " T", "12.", " SQ"})
-        EXPECT_NE(painted->find(QString::fromLatin1(text)), nullptr) << "'" << text << "' is not drawn whole";
+        EXPECT_NE(painted->find(QString::fromLatin1(text)), nullptr)
+            << "'" << text << "' is not drawn whole";
 }
 
 // Rows keep the text they were printed with; after the font grew, a long number is drawn whole in
@@ -185,7 +196,8 @@ TEST_F(TapeDrawing, OldRowsAreDrawnWholeAfterTheTapeFontGrew)
     EXPECT_EQ(drawn->font.family(), grid()->font().family());
     EXPECT_EQ(drawn->font.bold(), grid()->font().bold());
     EXPECT_LT(drawn->font.pointSizeF(), 20);
-    EXPECT_LE(QFontMetrics(drawn->font).horizontalAdvance(number) + 2 * qwerl::TapeDelegate::CellMargin,
+    EXPECT_LE(QFontMetrics(drawn->font).horizontalAdvance(number)
+                  + 2 * qwerl::TapeDelegate::CellMargin,
               grid()->columnWidth(0));
     const TextRecorder::Text* mark = painted->find(cell(row, 1));
     ASSERT_NE(mark, nullptr);
@@ -203,7 +215,8 @@ QString WidestNumber(int tapeCharsAcross, const QFontMetrics& metrics)
         engine.SetNumberFormatMode(mode);
         for (int exponent = -20; exponent <= 300; ++exponent) {
             for (const double mantissa : {8.88888888888888, -8.88888888888888, 1.0, -1.0}) {
-                const QString text = QString::fromStdString(engine.FormatDisplayNumber(mantissa * std::pow(10.0, exponent)));
+                const QString text = QString::fromStdString(
+                    engine.FormatDisplayNumber(mantissa * std::pow(10.0, exponent)));
                 const int advance = metrics.horizontalAdvance(text);
                 if (advance > widestAdvance) {
                     widest = text;
@@ -227,11 +240,14 @@ TEST_F(TapeDrawing, ColumnsHoldEveryMarkAndNumberInEveryFaceAndSize)
     const struct {
         const char* family;
         bool bold;
-    } faces[] = {{"Liberation Sans", true}, {"Liberation Sans", false}, {"DejaVu Sans", false},
+    } faces[] = {{"Liberation Sans", true},
+                 {"Liberation Sans", false},
+                 {"DejaVu Sans", false},
                  {"DejaVu Sans", true}};
     for (const auto& face : faces) {
         for (int points = 6; points <= 20; ++points) {
-            SCOPED_TRACE(std::string(face.family) + (face.bold ? " bold " : " ") + std::to_string(points));
+            SCOPED_TRACE(std::string(face.family) + (face.bold ? " bold " : " ")
+                         + std::to_string(points));
             chooseFont(QString::fromLatin1(face.family), points, face.bold);
             const QFont font = grid()->font();
             ASSERT_EQ(font.family(), QString::fromLatin1(face.family));
@@ -255,8 +271,10 @@ TEST_F(TapeDrawing, ColumnsHoldEveryMarkAndNumberInEveryFaceAndSize)
             const QString number = WidestNumber(across, metrics);
             const int advance = metrics.horizontalAdvance(number);
             if (advance + margins > columns - 4 * digit) {
-                const QFont drawn = qwerl::TapeDelegate::FittedFont(font, number, grid()->columnWidth(0));
-                EXPECT_LE(QFontMetrics(drawn).horizontalAdvance(number) + margins, grid()->columnWidth(0))
+                const QFont drawn =
+                    qwerl::TapeDelegate::FittedFont(font, number, grid()->columnWidth(0));
+                EXPECT_LE(QFontMetrics(drawn).horizontalAdvance(number) + margins,
+                          grid()->columnWidth(0))
                     << number.toStdString();
                 EXPECT_EQ(drawn.family(), font.family());
             } else {

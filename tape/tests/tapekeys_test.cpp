@@ -35,7 +35,11 @@ TEST(TapeKeys, KeyDownStepFirstThenTheCharacter)
     const KeyRow rows[] = {
         // Enter and Space are swallowed; Enter goes on as character 13, "=".
         {"Return", Qt::Key_Return, none, "\r", {true, -1, 13, qwerl::BTN_EQUALS}},
-        {"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier, "\r", {true, -1, 13, qwerl::BTN_EQUALS}},
+        {"keypad Enter",
+         Qt::Key_Enter,
+         Qt::KeypadModifier,
+         "\r",
+         {true, -1, 13, qwerl::BTN_EQUALS}},
         {"Space", Qt::Key_Space, none, " ", {true, -1, ' ', -1}},
         {"Delete", Qt::Key_Delete, none, "\x7f", {false, qwerl::BTN_CLEARENTRY, -1, -1}},
         {"F2", Qt::Key_F2, none, "", {false, qwerl::BTN_SIGN, -1, -1}},
@@ -66,7 +70,8 @@ TEST(TapeKeys, KeyDownStepFirstThenTheCharacter)
     };
     for (const KeyRow& row : rows) {
         SCOPED_TRACE(row.name);
-        const QKeyEvent event(QEvent::KeyPress, row.key, row.modifiers, QString::fromLatin1(row.text));
+        const QKeyEvent event(QEvent::KeyPress, row.key, row.modifiers,
+                              QString::fromLatin1(row.text));
         EXPECT_EQ(TapeKeys::Of(event), row.steps);
     }
 }

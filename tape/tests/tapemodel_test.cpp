@@ -29,8 +29,10 @@ void ExpectSameRows(const TapeModel& model, const TapeEngine& engine, const std:
     const qwerl::PaperTape& tape = engine.tape();
     ASSERT_EQ(model.rowCount(), tape.rowCount()) << step;
     for (int r = 0; r < tape.rowCount(); ++r) {
-        EXPECT_EQ(model.index(r, 0).data().toString().toStdString(), tape.row(r).numberCell) << step << " row " << r;
-        EXPECT_EQ(model.index(r, 1).data().toString().toStdString(), tape.row(r).markCell) << step << " row " << r;
+        EXPECT_EQ(model.index(r, 0).data().toString().toStdString(), tape.row(r).numberCell)
+            << step << " row " << r;
+        EXPECT_EQ(model.index(r, 1).data().toString().toStdString(), tape.row(r).markCell)
+            << step << " row " << r;
     }
 }
 
@@ -51,10 +53,18 @@ TEST(TapeModel, FollowsTheTapeThroughEveryKindOfChange)
         {"operator replaced", [&] { Type(engine, "*"); }},
         {"3 =", [&] { Type(engine, "3="); }},
         {"paper advance", [&] { EXPECT_FALSE(engine.DispatchKey(qwerl::BTN_ADVANCE).beeped); }},
-        {"past the tape length", [&] { for (int i = 0; i < 20; ++i) Type(engine, "1+"); }},
+        {"past the tape length",
+         [&] {
+             for (int i = 0; i < 20; ++i)
+                 Type(engine, "1+");
+         }},
         {"mark of a full tape's last row", [&] { Type(engine, "-"); }},
         {"long paste", [&] { Type(engine, std::string(500, '1') + "+2="); }},
-        {"trimmed", [&] { engine.tape().SetTapeLength(40); Type(engine, "5+"); }},
+        {"trimmed",
+         [&] {
+             engine.tape().SetTapeLength(40);
+             Type(engine, "5+");
+         }},
         {"new tape", [&] { engine.newTape(); }},
         {"after a new tape", [&] { Type(engine, "7+8="); }},
     };

@@ -30,7 +30,8 @@ int main(int argc, char** argv)
         window.TCButton_Click(key);
     dialogs.saveAnswers.push_back(QString::fromLocal8Bit(argv[1]));
     window.mnu_File_Click(qwerl::FormCalc::FILE_SAVE_AS);
-    QString message = dialogs.messages.empty() ? QStringLiteral("none") : dialogs.messages.front().text;
+    QString message =
+        dialogs.messages.empty() ? QStringLiteral("none") : dialogs.messages.front().text;
     message.replace(QLatin1Char('\n'), QLatin1Char('|'));
     std::printf("message: %s\nname: %s\n", message.toLocal8Bit().constData(),
                 window.TapeFileName().toLocal8Bit().constData());

@@ -129,7 +129,7 @@ TEST_F(TapeSettingsFile, HandWrittenFile)
 }
 
 struct Correction {
-    const char* line;   // one line of the file, under its section
+    const char* line; // one line of the file, under its section
     const char* section;
     std::function<long long(const TapeSettings&)> field;
     long long expected;
@@ -155,32 +155,30 @@ const auto kBold = [](const TapeSettings& s) -> long long { return s.fontBold; }
 const auto kItalic = [](const TapeSettings& s) -> long long { return s.fontItalic; };
 const auto kSize = [](const TapeSettings& s) -> long long { return s.fontSize; };
 
-INSTANTIATE_TEST_SUITE_P(Values, TapeSettingsCorrection, ::testing::Values(
-    Correction{"TapeVisible=5", "Options", kVisible, 1},
-    Correction{"TapeVisible=abc", "Options", kVisible, 0},
-    Correction{"FixedFloat=3", "Options", kFixedFloat, 0},
-    Correction{"FixedFloat=-1", "Options", kFixedFloat, 0},
-    Correction{"FixedFloat=1.9", "Options", kFixedFloat, 1},
-    Correction{"TapeLength=39", "Options", kTapeLength, 40},
-    Correction{"TapeLength=40", "Options", kTapeLength, 40},
-    Correction{"TapeLength=1000", "Options", kTapeLength, 1000},
-    Correction{"TapeLength=1001", "Options", kTapeLength, 1000},
-    Correction{"TapeLength=99999999999", "Options", kTapeLength, 1000},
-    Correction{"TapeLength=-5", "Options", kTapeLength, 40},
-    Correction{"TapeLength=x", "Options", kTapeLength, 40},
-    Correction{"PasteAddWhere=2", "Options", kWhere, 2},
-    Correction{"PasteAddWhere=3", "Options", kWhere, 0},
-    Correction{"PasteAddWhat=3", "Options", kWhat, 3},
-    Correction{"PasteAddWhat=4", "Options", kWhat, 0},
-    Correction{"PasteAddWhat=-2", "Options", kWhat, 0},
-    Correction{"Bold=0", "Font", kBold, 0},
-    Correction{"Italic=-1", "Font", kItalic, 1},
-    Correction{"Size=9.75", "Font", kSize, 9},
-    Correction{"Size=6", "Font", kSize, 6},
-    Correction{"Size=5.9", "Font", kSize, 6},
-    Correction{"Size=20.9", "Font", kSize, 20},
-    Correction{"Size=72", "Font", kSize, 20},
-    Correction{"Size=abc", "Font", kSize, 6}),
+INSTANTIATE_TEST_SUITE_P(
+    Values, TapeSettingsCorrection,
+    ::testing::Values(
+        Correction{"TapeVisible=5", "Options", kVisible, 1},
+        Correction{"TapeVisible=abc", "Options", kVisible, 0},
+        Correction{"FixedFloat=3", "Options", kFixedFloat, 0},
+        Correction{"FixedFloat=-1", "Options", kFixedFloat, 0},
+        Correction{"FixedFloat=1.9", "Options", kFixedFloat, 1},
+        Correction{"TapeLength=39", "Options", kTapeLength, 40},
+        Correction{"TapeLength=40", "Options", kTapeLength, 40},
+        Correction{"TapeLength=1000", "Options", kTapeLength, 1000},
+        Correction{"TapeLength=1001", "Options", kTapeLength, 1000},
+        Correction{"TapeLength=99999999999", "Options", kTapeLength, 1000},
+        Correction{"TapeLength=-5", "Options", kTapeLength, 40},
+        Correction{"TapeLength=x", "Options", kTapeLength, 40},
+        Correction{"PasteAddWhere=2", "Options", kWhere, 2},
+        Correction{"PasteAddWhere=3", "Options", kWhere, 0},
+        Correction{"PasteAddWhat=3", "Options", kWhat, 3},
+        Correction{"PasteAddWhat=4", "Options", kWhat, 0},
+        Correction{"PasteAddWhat=-2", "Options", kWhat, 0}, Correction{"Bold=0", "Font", kBold, 0},
+        Correction{"Italic=-1", "Font", kItalic, 1}, Correction{"Size=9.75", "Font", kSize, 9},
+        Correction{"Size=6", "Font", kSize, 6}, Correction{"Size=5.9", "Font", kSize, 6},
+        Correction{"Size=20.9", "Font", kSize, 20}, Correction{"Size=72", "Font", kSize, 20},
+        Correction{"Size=abc", "Font", kSize, 6}),
     [](const auto& row) { return CaseName(row.param.line); });
 
 TEST_F(TapeSettingsFile, LongFontNameKeepsItsFirst79Characters)
@@ -202,7 +200,8 @@ TEST_F(TapeSettingsFile, PositionsBeyond16BitsComeBackWhereTheyWere)
 
 TEST_F(TapeSettingsFile, PositionsOfAMinimisedWindowKeepTheMainWindowsOldPlace)
 {
-    WriteText(ini, "[Position]\nMain Top=1200\nMain Left=3000\nOptions Top=240\nOptions Left=240\n");
+    WriteText(ini,
+              "[Position]\nMain Top=1200\nMain Left=3000\nOptions Top=240\nOptions Left=240\n");
     EXPECT_TRUE(store.WriteWindowPositions(false, 9, 9, 500, 600));
     EXPECT_EQ(ReadText(ini),
               "[Position]\nMain Top=1200\nMain Left=3000\nOptions Top=600\nOptions Left=500\n");
@@ -211,7 +210,8 @@ TEST_F(TapeSettingsFile, PositionsOfAMinimisedWindowKeepTheMainWindowsOldPlace)
 TEST_F(TapeSettingsFile, PositionsAreWrittenTopBeforeLeft)
 {
     EXPECT_TRUE(store.WriteWindowPositions(true, 1, 2, 3, 4));
-    EXPECT_EQ(ReadText(ini), "[Position]\nMain Top=2\nMain Left=1\nOptions Top=4\nOptions Left=3\n");
+    EXPECT_EQ(ReadText(ini),
+              "[Position]\nMain Top=2\nMain Left=1\nOptions Top=4\nOptions Left=3\n");
 }
 
 TEST_F(TapeSettingsFile, TapeVisibleWrittenAsMinusOneOrZero)
@@ -232,7 +232,8 @@ struct SizeText {
 
 void PrintTo(const SizeText& row, std::ostream* os) { *os << row.text; }
 
-class TapeSettingsFontSize : public TapeSettingsFile, public ::testing::WithParamInterface<SizeText> {};
+class TapeSettingsFontSize : public TapeSettingsFile,
+                             public ::testing::WithParamInterface<SizeText> {};
 
 TEST_P(TapeSettingsFontSize, WrittenAsShortestDecimalReadAsIntegerPart)
 {
@@ -242,14 +243,11 @@ TEST_P(TapeSettingsFontSize, WrittenAsShortestDecimalReadAsIntegerPart)
     EXPECT_EQ(store.load().fontSize, GetParam().readBack);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, TapeSettingsFontSize, ::testing::Values(
-    SizeText{8.25, "8.25", 8},
-    SizeText{8.0, "8", 8},
-    SizeText{9.75, "9.75", 9},
-    SizeText{10.5, "10.5", 10},
-    SizeText{20.0, "20", 20},
-    SizeText{7.8, "7.8", 7}),
-    [](const auto& row) { return CaseName(row.param.text); });
+INSTANTIATE_TEST_SUITE_P(Sizes, TapeSettingsFontSize,
+                         ::testing::Values(SizeText{8.25, "8.25", 8}, SizeText{8.0, "8", 8},
+                                           SizeText{9.75, "9.75", 9}, SizeText{10.5, "10.5", 10},
+                                           SizeText{20.0, "20", 20}, SizeText{7.8, "7.8", 7}),
+                         [](const auto& row) { return CaseName(row.param.text); });
 
 TEST_F(TapeSettingsFile, WritesThatFailReportFalseAndChangeNothing)
 {
@@ -424,19 +422,22 @@ class PullOntoScreenCase : public ::testing::TestWithParam<Pull> {};
 TEST_P(PullOntoScreenCase, OnlyRightAndBottomEdgesAreTested)
 {
     const Pull& p = GetParam();
-    EXPECT_EQ(qwerl::PullOntoScreen(p.left, p.top, p.width, p.height, p.screenWidth, p.screenHeight),
+    EXPECT_EQ(qwerl::PullOntoScreen(p.left, p.top, p.width, p.height, p.screenWidth,
+                                    p.screenHeight),
               (qwerl::ScreenPosition{p.expectedLeft, p.expectedTop}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, PullOntoScreenCase, ::testing::Values(
-    Pull{"inside", 120, 120, 7650, 5000, 12000, 9000, 120, 120},
-    Pull{"touchingBothEdges", 4350, 4000, 7650, 5000, 12000, 9000, 4350, 4000},
-    Pull{"pastRightEdge", 60000, 120, 7650, 5000, 12000, 9000, 4350, 120},
-    Pull{"pastBottomEdge", 120, 8000, 7650, 5000, 12000, 9000, 120, 4000},
-    Pull{"pastBoth", 5000, 4001, 7650, 5000, 12000, 9000, 4350, 4000},
-    Pull{"negativeStays", -3000, -200, 7650, 5000, 12000, 9000, -3000, -200},
-    Pull{"widerThanScreen", 0, 0, 15000, 5000, 12000, 9000, -3000, 0},
-    Pull{"nearLimit", 2147483000, 2147483000, 7650, 5000, 12000, 9000, 4350, 4000}),
+INSTANTIATE_TEST_SUITE_P(
+    Windows, PullOntoScreenCase,
+    ::testing::Values(Pull{"inside", 120, 120, 7650, 5000, 12000, 9000, 120, 120},
+                      Pull{"touchingBothEdges", 4350, 4000, 7650, 5000, 12000, 9000, 4350, 4000},
+                      Pull{"pastRightEdge", 60000, 120, 7650, 5000, 12000, 9000, 4350, 120},
+                      Pull{"pastBottomEdge", 120, 8000, 7650, 5000, 12000, 9000, 120, 4000},
+                      Pull{"pastBoth", 5000, 4001, 7650, 5000, 12000, 9000, 4350, 4000},
+                      Pull{"negativeStays", -3000, -200, 7650, 5000, 12000, 9000, -3000, -200},
+                      Pull{"widerThanScreen", 0, 0, 15000, 5000, 12000, 9000, -3000, 0},
+                      Pull{"nearLimit", 2147483000, 2147483000, 7650, 5000, 12000, 9000, 4350,
+                           4000}),
     [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace
