@@ -32,6 +32,7 @@ using qwerl::ControlRow;
 using qwerl::DragEngine;
 using qwerl::DragOperator;
 using qwerl::DragOutcome;
+using qwerl::RowText;
 
 const QColor WindowBlue(192, 192, 255);
 const QColor FrameGrey(192, 192, 192);
@@ -154,11 +155,6 @@ constexpr std::string_view TabOrder[] = {"Cancel",   "CancelEntry", "Operator_1"
                                          "Command8", "Command9",    "Command10",  "List2",
                                          "Command1", "Command2"};
 
-QString Text(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 // The dialogs' message kind that shows the engine's message icon.
 qwerl::MessageKind MessageKindOf(qwerl::DragMessageKind kind)
 {
@@ -180,10 +176,10 @@ void SetBackground(QWidget* widget, const QColor& color,
 QListWidget* MakeList(QWidget* parent, const ControlRow& row)
 {
     auto* list = new QListWidget(parent);
-    list->setObjectName(Text(row.name));
+    list->setObjectName(RowText(row.name));
     list->setGeometry(row.place.rect());
     list->setSelectionMode(QAbstractItemView::SingleSelection);
-    list->setAccessibleName(Text(row.spoken));
+    list->setAccessibleName(RowText(row.spoken));
     return list;
 }
 
@@ -260,7 +256,7 @@ Calculator::Calculator(qwerl::Dialogs& dialogs, QWidget* parent)
             // one too.
             QPushButton* button = qwerl::MakeButton(area, row.control, {.autoDefault = true});
             if (!row.description.empty())
-                button->setAccessibleDescription(Text(row.description));
+                button->setAccessibleDescription(RowText(row.description));
             if (const Press* press = std::get_if<Press>(&row.click)) {
                 connect(button, &QPushButton::clicked, this,
                         [this, key = *press] { afterKey(key(m_engine)); });
@@ -317,10 +313,10 @@ Calculator::Calculator(qwerl::Dialogs& dialogs, QWidget* parent)
         client->findChild<QPushButton*>(QStringLiteral("Command2"), Qt::FindDirectChildrenOnly);
     m_command2->hide();
 
-    auto* frame1 = new QGroupBox(Text(MathRow.caption), client);
-    frame1->setObjectName(Text(MathRow.name));
+    auto* frame1 = new QGroupBox(RowText(MathRow.caption), client);
+    frame1->setObjectName(RowText(MathRow.name));
     frame1->setGeometry(MathRow.place.rect());
-    frame1->setAccessibleName(Text(MathRow.spoken));
+    frame1->setAccessibleName(RowText(MathRow.spoken));
     SetBackground(frame1, FrameGrey);
     makeButtons(frame1, MathButtons);
 
@@ -338,7 +334,7 @@ Calculator::Calculator(qwerl::Dialogs& dialogs, QWidget* parent)
 
     QWidget* previous = nullptr;
     for (const std::string_view name : TabOrder) {
-        QWidget* next = client->findChild<QWidget*>(Text(name));
+        QWidget* next = client->findChild<QWidget*>(RowText(name));
         if (previous != nullptr)
             setTabOrder(previous, next);
         previous = next;
@@ -394,7 +390,7 @@ void Calculator::Command1_Click()
 
 void Calculator::Command2_Click()
 {
-    const QString note = m_dialogs.askText(this, Text(DragEngine::AppTitle), NotePrompt);
+    const QString note = m_dialogs.askText(this, RowText(DragEngine::AppTitle), NotePrompt);
     afterKey(m_engine.AddNote(note.toStdString()));
 }
 
@@ -420,7 +416,7 @@ void Calculator::actOn(const qwerl::DragOutcome& outcome)
     case qwerl::DragOutcome::Action::Nothing: break;
     case qwerl::DragOutcome::Action::Beep: QApplication::beep(); break;
     case qwerl::DragOutcome::Action::Message:
-        m_dialogs.showMessage(this, Text(outcome.title), Text(outcome.text),
+        m_dialogs.showMessage(this, RowText(outcome.title), RowText(outcome.text),
                               MessageKindOf(outcome.kind));
         break;
     }

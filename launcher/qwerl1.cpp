@@ -103,21 +103,6 @@ constexpr LauncherLayout Layout{
 // Outside a dialog Qt's buttons answer only Space; Return and Enter press the focused one too.
 constexpr ButtonOptions LauncherButton{.autoDefault = true};
 
-QString Text(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-// The row's name, place, font and spoken name, for a control that is neither button nor label.
-void PlaceControl(QWidget* control, const ControlRow& row)
-{
-    control->setObjectName(Text(row.name));
-    control->setGeometry(row.place.rect());
-    ApplyFont(control, row.font);
-    if (!row.spoken.empty())
-        control->setAccessibleName(Text(row.spoken));
-}
-
 } // namespace
 
 Qwerl1::Qwerl1(QWidget* parent)
@@ -154,7 +139,7 @@ void Qwerl1::setVisible(bool visible)
 
 void Qwerl1::createControls()
 {
-    m_demo = new EtchedFrame(Text(Layout.demo.caption), this);
+    m_demo = new EtchedFrame(RowText(Layout.demo.caption), this);
     PlaceControl(m_demo, Layout.demo);
     QPalette grey = m_demo->palette();
     grey.setColor(QPalette::Window, QColor(192, 192, 192));
@@ -172,7 +157,7 @@ void Qwerl1::createControls()
 
     m_command1 = MakeButton(m_demo, Layout.command1, LauncherButton);
 
-    m_text1 = new QPlainTextEdit(Text(Layout.text1.caption), m_demo);
+    m_text1 = new QPlainTextEdit(RowText(Layout.text1.caption), m_demo);
     PlaceControl(m_text1, Layout.text1);
     m_text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_text1->setTabChangesFocus(true);

@@ -103,11 +103,6 @@ constexpr CaptionKey CAPTION_KEYS[] = {
     {{"Enter", "Enter", {1920, 2400, 495, 1095}}, RpnKey::KEY_ENTER, Qt::StrongFocus},
 };
 
-QString Text(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 } // namespace
 
 Calcrpn::Calcrpn(Dialogs& dialogs, QWidget* parent) : QMainWindow(parent), m_dialogs(dialogs)
@@ -146,19 +141,19 @@ Calcrpn::Calcrpn(Dialogs& dialogs, QWidget* parent) : QMainWindow(parent), m_dia
     MakeLabel(client, LABEL_FIX)->setAlignment(Qt::AlignCenter);
 
     m_fixDec = new QCheckBox(client);
-    m_fixDec->setObjectName(Text(FIX_DEC.name));
+    m_fixDec->setObjectName(RowText(FIX_DEC.name));
     m_fixDec->setGeometry(FIX_DEC.place.rect());
     m_fixDec->setFocusPolicy(Qt::ClickFocus);
-    m_fixDec->setAccessibleName(Text(FIX_DEC.spoken));
+    m_fixDec->setAccessibleName(RowText(FIX_DEC.spoken));
     m_fixDec->setToolTip(QStringLiteral("Show four decimals"));
     connect(m_fixDec, &QCheckBox::toggled, this, [this] { FixDec_Click(); });
 
     for (const PictureKey& key : PICTURE_KEYS) {
         auto* button = new PictureButton(key.symbol, client);
-        button->setObjectName(Text(key.row.name));
+        button->setObjectName(RowText(key.row.name));
         button->setGeometry(key.row.place.rect());
-        button->setAccessibleName(Text(key.row.spoken));
-        button->setToolTip(Text(key.row.spoken));
+        button->setAccessibleName(RowText(key.row.spoken));
+        button->setToolTip(RowText(key.row.spoken));
         connect(button, &QAbstractButton::clicked, this,
                 [this, code = key.key] { PressKey(code); });
     }

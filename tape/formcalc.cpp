@@ -61,16 +61,11 @@ constexpr int DesignTop = 3270;
 // Num Lock can change while another window has the keyboard; a slow look keeps the indicator true.
 constexpr int NumLockPollMs = 1000;
 
-QString Text(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 // A 3-D panel: a raised frame at its place.
 QFrame* MakePanel(QWidget* parent, const ControlRow& row)
 {
     auto* panel = new QFrame(parent);
-    panel->setObjectName(Text(row.name));
+    panel->setObjectName(RowText(row.name));
     panel->setGeometry(row.place.rect());
     panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
     return panel;
@@ -142,8 +137,8 @@ void FormCalc::buildControls()
 
     m_tapeModel = new TapeModel(m_engine.tape(), this);
     m_gridTape = new QTableView(m_tapePanel);
-    m_gridTape->setObjectName(Text(GridTape.name));
-    m_gridTape->setAccessibleName(Text(GridTape.spoken));
+    m_gridTape->setObjectName(RowText(GridTape.name));
+    m_gridTape->setAccessibleName(RowText(GridTape.spoken));
     m_gridTape->setGeometry(GridTape.place.rect());
     m_gridTape->setModel(m_tapeModel);
     m_gridTape->setItemDelegate(new TapeDelegate(m_gridTape));

@@ -11,21 +11,21 @@
 
 namespace qwerl {
 
-namespace {
+namespace {} // namespace
 
-QString Text(std::string_view text)
+QString RowText(std::string_view text)
 {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 void PlaceControl(QWidget* control, const ControlRow& row)
 {
-    control->setObjectName(Text(row.name));
+    control->setObjectName(RowText(row.name));
     control->setGeometry(row.place.rect());
     ApplyFont(control, row.font);
+    if (!row.spoken.empty())
+        control->setAccessibleName(RowText(row.spoken));
 }
-
-} // namespace
 
 QString SpokenCaption(const QString& caption)
 {
@@ -47,7 +47,7 @@ void ApplyFont(QWidget* control, const ControlFont& font)
     switch (font.source) {
     case FontSource::Window: break;
     case FontSource::Face:
-        control->setFont(LegacyFont(Text(font.face), font.points, font.bold));
+        control->setFont(LegacyFont(RowText(font.face), font.points, font.bold));
         break;
     case FontSource::Dialog: {
         QFont dialogFont = QApplication::font("QPushButton");
@@ -60,10 +60,10 @@ void ApplyFont(QWidget* control, const ControlFont& font)
 
 QPushButton* MakeButton(QWidget* parent, const ControlRow& row, const ButtonOptions& options)
 {
-    const QString caption = Text(row.caption);
+    const QString caption = RowText(row.caption);
     auto* button = new QPushButton(caption, parent);
     PlaceControl(button, row);
-    button->setAccessibleName(row.spoken.empty() ? SpokenCaption(caption) : Text(row.spoken));
+    button->setAccessibleName(row.spoken.empty() ? SpokenCaption(caption) : RowText(row.spoken));
     button->setFocusPolicy(options.focus);
     if (options.autoDefault)
         button->setAutoDefault(*options.autoDefault);
@@ -81,10 +81,10 @@ QPushButton* MakeButton(QWidget* parent, const ControlRow& row, const ButtonOpti
 
 QLabel* MakeLabel(QWidget* parent, const ControlRow& row)
 {
-    auto* label = new QLabel(Text(row.caption), parent);
+    auto* label = new QLabel(RowText(row.caption), parent);
     PlaceControl(label, row);
     if (!row.spoken.empty())
-        label->setAccessibleName(Text(row.spoken));
+        label->setAccessibleName(RowText(row.spoken));
     return label;
 }
 

@@ -59,6 +59,12 @@ struct ButtonOptions {
 // stands for one "&".
 QString SpokenCaption(const QString& caption);
 
+// A row's text (UTF-8) as Qt takes it.
+QString RowText(std::string_view text);
+
+// The row's name, place, font and spoken name (when it gives one), for any kind of control.
+void PlaceControl(QWidget* control, const ControlRow& row);
+
 // The control's font as the row gives it; FontSource::Window leaves the control's font alone.
 void ApplyFont(QWidget* control, const ControlFont& font);
 

@@ -9,23 +9,16 @@
 
 namespace qwerl {
 
-namespace {
-
-QString Text(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-} // namespace
+namespace {} // namespace
 
 LeftElidedLabel::LeftElidedLabel(QWidget* parent, const ControlRow& row)
-    : QLabel(Text(row.caption), parent)
+    : QLabel(RowText(row.caption), parent)
 {
-    setObjectName(Text(row.name));
+    setObjectName(RowText(row.name));
     setGeometry(row.place.rect());
     ApplyFont(this, row.font);
     if (!row.spoken.empty())
-        setAccessibleName(Text(row.spoken));
+        setAccessibleName(RowText(row.spoken));
 }
 
 Qt::LayoutDirection LeftElidedLabel::textDirection() const
