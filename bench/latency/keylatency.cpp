@@ -46,8 +46,8 @@ Window FindWindow(Display* display, const std::string& title)
         return 0;
     for (unsigned int i = 0; i < count; ++i) {
         XWindowAttributes attributes;
-        if (XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable
-            && WindowTitle(display, children[i]) == title)
+        if (XGetWindowAttributes(display, children[i], &attributes)
+            && attributes.map_state == IsViewable && WindowTitle(display, children[i]) == title)
             found = children[i];
     }
     XFree(children);
@@ -56,7 +56,8 @@ Window FindWindow(Display* display, const std::string& title)
 
 class DamageWatch {
 public:
-    DamageWatch(Display* display, int damageEvent) : m_display(display), m_damageEvent(damageEvent) {}
+    DamageWatch(Display* display, int damageEvent) : m_display(display), m_damageEvent(damageEvent)
+    {}
 
     // The time of the first damage report before the deadline, if one comes.
     std::optional<Clock::time_point> first(Clock::time_point deadline)
@@ -79,7 +80,8 @@ public:
         const Clock::time_point start = Clock::now();
         Clock::time_point last = start;
         for (;;) {
-            const Clock::time_point until = last + std::chrono::microseconds(static_cast<long>(quietMs * 1000));
+            const Clock::time_point until =
+                last + std::chrono::microseconds(static_cast<long>(quietMs * 1000));
             const std::optional<Clock::time_point> damage = first(until);
             if (!damage)
                 return true;

@@ -19,7 +19,9 @@ inline std::string WindowTitle(Display* display, Window window)
     unsigned long count, after;
     unsigned char* data = nullptr;
     std::string title;
-    if (XGetWindowProperty(display, window, netName, 0, 1024, False, utf8, &type, &format, &count, &after, &data) == Success
+    if (XGetWindowProperty(display, window, netName, 0, 1024, False, utf8, &type, &format, &count,
+                           &after, &data)
+            == Success
         && data != nullptr) {
         title.assign(reinterpret_cast<char*>(data), count);
         XFree(data);
