@@ -4,6 +4,7 @@
 #   bench/run.sh              everything, the other calculators included (installed here first)
 #   bench/run.sh --no-others  without the other calculators
 # ROUNDS=n sets the number of start-up rounds (default 15; one more warm-up round is not counted).
+# KEY_ROUNDS=n sets the number of key latency rounds of 40 keys (default 5, plus a warm-up round).
 # BASE_QWERL=/path/to/qwerl adds another build of the program to the start-up rounds, interleaved
 # with this one, and prints the median of the per-round differences (this build less that one).
 # The results also go to build-bench/bench-results.txt.
@@ -95,8 +96,10 @@ Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 dbus_pid=""
 qwerl_pid=""
+floor_pid=""
 cleanup() {
     [ -n "$qwerl_pid" ] && kill "$qwerl_pid" 2>/dev/null
+    [ -n "$floor_pid" ] && kill "$floor_pid" 2>/dev/null
     [ -n "$dbus_pid" ] && kill "$dbus_pid" 2>/dev/null
     kill "$xvfb" 2>/dev/null
     rm -rf "$work"
@@ -305,5 +308,63 @@ if [ -s "$work/suite.rss" ]; then
          "labelled-button floor $(mib "${rss_floor_button:-0}") MiB, empty floor $(mib "${rss_floor_empty:-0}") MiB;" \
          "suite / button floor = $(ratio "$suite" "${rss_floor_button:-0}")"
 fi
+
+# ---- key latency: digits typed from outside, each timed to the window's first repaint ---------
+# The floor, the tape and the RPN calculator stay open side by side, as a user's would; every round
+# types 40 digits into each of them in turn (the probe raises the window and gives it the focus).
+# Each key starts from a window at rest: 350 ms without a repaint, longer than the tape keypad's
+# 300 ms pressed look.
+key_rounds=${KEY_ROUNDS:-5}
+keylatency=$build/bench/latency/keylatency
+# percentile P: the nearest-rank percentile of the numbers on standard input.
+percentile() { sort -n | awk -v p="$1" '{a[NR]=$1} END {if (NR == 0) print "nan"; else {i = int(NR * p / 100 + 0.999999); if (i < 1) i = 1; printf "%.2f\n", a[i]}}'; }
+echo
+echo "== key latency under Xvfb: a digit sent with XTest to the window's first XDamage report;"
+echo "   median and 90th percentile of $key_rounds interleaved rounds of 40 keys (one warm-up round not counted)"
+# shellcheck disable=SC2046
+env $(home_of keys-floor) "$build/bench/latency/floorlineedit" >/dev/null 2>&1 &
+floor_pid=$!
+# shellcheck disable=SC2046
+env $(home_of keys) "$qwerl" >/dev/null 2>&1 &
+qwerl_pid=$!
+key_windows=("Floor line edit" "Tape Calculator" "RPN Calculator")
+key_names=(floor tape rpn)
+declare -A key_median key_p90
+if launcher=$(wait_window "Qwerl Demo") && wait_window "Floor line edit" >/dev/null; then
+    sleep 0.5
+    click "$launcher" "${tape_button[@]}"
+    click "$launcher" "${rpn_button[@]}"
+    wait_window "Tape Calculator" >/dev/null && wait_window "RPN Calculator" >/dev/null
+    for round in $(seq 0 "$key_rounds"); do
+        for i in "${!key_windows[@]}"; do
+            if [ "$round" -gt 0 ]; then
+                "$keylatency" "${key_windows[$i]}" 40 350 >>"$work/keys-${key_names[$i]}.ms" || true
+            else
+                "$keylatency" "${key_windows[$i]}" 10 350 >/dev/null || true
+            fi
+        done
+    done
+    printf '%-18s %10s %10s %8s\n' window "median ms" "p90 ms" timeouts
+    for i in "${!key_windows[@]}"; do
+        file=$work/keys-${key_names[$i]}.ms
+        touch "$file"
+        med=$(grep -v timeout "$file" | percentile 50)
+        p90=$(grep -v timeout "$file" | percentile 90)
+        printf '%-18s %10s %10s %8s\n' "${key_windows[$i]}" "$med" "$p90" "$(grep -c timeout "$file" || true)"
+        key_median[${key_names[$i]}]=$med
+        key_p90[${key_names[$i]}]=$p90
+    done
+    r_tape=$(ratio "${key_median[tape]}" "${key_median[floor]}")
+    echo "tape calculator / line-edit floor: median $r_tape ($(verdict "$r_tape" 1.0 '<='), target at most 1.0)," \
+         "90th percentile $(ratio "${key_p90[tape]}" "${key_p90[floor]}")"
+    echo "RPN calculator / line-edit floor: median $(ratio "${key_median[rpn]}" "${key_median[floor]}")," \
+         "90th percentile $(ratio "${key_p90[rpn]}" "${key_p90[floor]}")"
+else
+    echo "the floor or the launcher did not appear"
+fi
+kill "$qwerl_pid" "$floor_pid" 2>/dev/null
+wait "$qwerl_pid" "$floor_pid" 2>/dev/null || true
+qwerl_pid=""
+floor_pid=""
 echo
 echo "results written to $results"

@@ -6,9 +6,9 @@
 //   startuptime TITLE QUIET_MS TIMEOUT_MS command [args...]
 // prints "mapped_ms painted_ms peak_rss_kib" and ends the program with SIGTERM. TITLE "*" takes the
 // first window larger than 50 x 50 pixels, for programs whose title is not known beforehand.
-#include <X11/Xatom.h>
+#include "bench/startup/windowtitle.h"
+
 #include <X11/Xlib.h>
-#include <X11/Xutil.h>
 #include <X11/extensions/Xdamage.h>
 
 #include <chrono>
@@ -28,32 +28,6 @@ using Clock = std::chrono::steady_clock;
 double Ms(Clock::time_point from, Clock::time_point to)
 {
     return std::chrono::duration<double, std::milli>(to - from).count();
-}
-
-std::string Title(Display* display, Window window)
-{
-    Atom netName = XInternAtom(display, "_NET_WM_NAME", False);
-    Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
-    Atom type;
-    int format;
-    unsigned long count, after;
-    unsigned char* data = nullptr;
-    std::string title;
-    if (XGetWindowProperty(display, window, netName, 0, 1024, False, utf8, &type, &format, &count,
-                           &after, &data)
-            == Success
-        && data != nullptr) {
-        title.assign(reinterpret_cast<char*>(data), count);
-        XFree(data);
-    }
-    if (title.empty()) {
-        char* name = nullptr;
-        if (XFetchName(display, window, &name) && name != nullptr) {
-            title = name;
-            XFree(name);
-        }
-    }
-    return title;
 }
 
 // The child's peak resident set so far (VmHWM), 0 when it cannot be read.
@@ -76,7 +50,7 @@ long PeakRssKib(pid_t pid)
 bool Matches(Display* display, Window window, const std::string& wanted)
 {
     if (wanted != "*")
-        return Title(display, window) == wanted;
+        return qwerl::WindowTitle(display, window) == wanted;
     XWindowAttributes attributes;
     return XGetWindowAttributes(display, window, &attributes) && attributes.width > 50
            && attributes.height > 50;
