@@ -359,14 +359,15 @@ void FormCalc::refresh()
     m_pictureMem->setVisible(m_engine.memoryIndicatorVisible());
 
     m_tapeModel->sync();
-    // The view lays out new rows lazily; its scroll range must know them before the scroll.
-    m_gridTape->doItemsLayout();
     // The tape scrolls when it prints, drops rows or starts afresh, and when its layout changes;
-    // a key that prints nothing leaves old rows the user scrolled back to in view.
+    // a key that prints nothing leaves old rows the user scrolled back to in view, and the grid
+    // is neither laid out nor repainted for it.
     const PaperTape& tape = m_engine.tape();
     const std::array<std::uint64_t, 3> counters{tape.rowsAppended(), tape.rowsRemovedFromTop(),
                                                 tape.resetGeneration()};
     if (m_scrollDue || counters != m_tapeAtScroll) {
+        // The view lays out new rows lazily; its scroll range must know them before the scroll.
+        m_gridTape->doItemsLayout();
         m_gridTape->verticalScrollBar()->setValue(tape.firstVisibleRow());
         m_tapeAtScroll = counters;
         m_scrollDue = false;
