@@ -1,6 +1,7 @@
 // The program as the launcher drives it: the calculators it opens and where it places them, the
 // start-up about box, the modal one, and the three ways the program ends.
 #include "app/application.h"
+#include "app/tests/openwindow.h"
 
 #include "common/tests/scripteddialogs.h"
 #include "common/ui/geometry.h"
@@ -42,15 +43,7 @@ using qwerl::About;
 using qwerl::Calculator;
 using qwerl::Qwerl1;
 
-template <class Window>
-Window* OpenWindow()
-{
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* window = qobject_cast<Window*>(widget); window != nullptr && window->isVisible())
-            return window;
-    }
-    return nullptr;
-}
+using qwerl::testing::OpenWindow;
 
 // Another window of the program that notices when it is closed.
 class CloseProbe final : public QWidget {

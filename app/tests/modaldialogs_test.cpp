@@ -1,6 +1,7 @@
 // Modal dialogs stay reachable, whichever window shows them: above the drag-and-drop calculator
 // while it is open (it stays above every window), and never minimised away from their owner.
 #include "app/application.h"
+#include "app/tests/openwindow.h"
 
 #include "common/tests/scripteddialogs.h"
 #include "dragcalc/calculator.h"
@@ -23,15 +24,7 @@ namespace {
 
 using qwerl::Calculator;
 
-template <class Window>
-Window* OpenWindow()
-{
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* window = qobject_cast<Window*>(widget); window != nullptr && window->isVisible())
-            return window;
-    }
-    return nullptr;
-}
+using qwerl::testing::OpenWindow;
 
 bool StaysOnTop(QWidget* window)
 {

@@ -1,6 +1,7 @@
 #include "dragcalc/calculator.h"
 
 #include "common/ui/geometry.h"
+#include "common/tests/labelpainting.h"
 #include "common/tests/scripteddialogs.h"
 #include "common/ui/leftelidedlabel.h"
 #include "common/ui/valuedrag.h"
@@ -238,21 +239,7 @@ TEST_F(CalculatorWindow, ATextLongerThanTheDisplayHoldsIsRefusedWhole)
     EXPECT_EQ(display(), longest);
 }
 
-// What a plain label of the readout's make paints for text: the picture the readout must show.
-QImage PlainLabelPainting(const QLabel* like, const QString& text)
-{
-    QLabel plain(like->parentWidget());
-    plain.setGeometry(like->geometry());
-    plain.setFont(like->font());
-    plain.setPalette(like->palette());
-    plain.setAutoFillBackground(like->autoFillBackground());
-    plain.setFrameStyle(like->frameStyle());
-    plain.setAlignment(like->alignment());
-    plain.setTextFormat(Qt::PlainText);
-    plain.setText(text);
-    plain.show();
-    return plain.grab().toImage();
-}
+using qwerl::testing::PlainLabelPainting;
 
 TEST_F(CalculatorWindow, ADisplayWiderThanTheControlShowsItsEndAfterAnEllipsis)
 {

@@ -1,6 +1,7 @@
 #include "rpn/calcrpn.h"
 
 #include "common/ui/geometry.h"
+#include "common/tests/labelpainting.h"
 #include "common/tests/scripteddialogs.h"
 #include "common/ui/leftelidedlabel.h"
 
@@ -222,21 +223,7 @@ TEST_F(CalcrpnTest, ReadoutShowsTheEntryAsTypedAndXInEitherFormat)
     }
 }
 
-// What a plain label of the readout's make paints for text: the picture the readout must show.
-QImage PlainLabelPainting(const QLabel* like, const QString& text)
-{
-    QLabel plain(like->parentWidget());
-    plain.setGeometry(like->geometry());
-    plain.setFont(like->font());
-    plain.setPalette(like->palette());
-    plain.setAutoFillBackground(like->autoFillBackground());
-    plain.setFrameStyle(like->frameStyle());
-    plain.setAlignment(like->alignment());
-    plain.setTextFormat(Qt::PlainText);
-    plain.setText(text);
-    plain.show();
-    return plain.grab().toImage();
-}
+using qwerl::testing::PlainLabelPainting;
 
 TEST_F(CalcrpnTest, AnEntryWiderThanTheReadoutShowsItsEndAfterAnEllipsis)
 {
