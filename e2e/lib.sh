@@ -516,3 +516,20 @@ PYTHON
 num_lock_is() {
     [ "$(num_lock_state)" = "$1" ]
 }
+
+# Whether the tape window WID stands where "Tape" places it: its frame at the top of the screen,
+# on the launcher's left edge.
+tape_at_top_left_of_launcher() {
+    local tx ty lx
+    read -r tx ty _ _ < <(frame_rect "$1")
+    read -r lx _ _ _ < <(frame_rect "$LAUNCHER")
+    [ "$ty" -eq 0 ] && [ "$tx" -eq "$lx" ]
+}
+
+# Waits up to 5 s for the window manager to put the tape window WID there.
+expect_tape_placed() {
+    wait_for "the tape window at the top, on the launcher's left edge" 5 \
+        tape_at_top_left_of_launcher "$1" ||
+        fail "tape window frame at $(frame_rect "$1"), launcher frame at $(frame_rect "$LAUNCHER")"
+    note "tape window frame $(frame_rect "$1"), launcher frame $(frame_rect "$LAUNCHER")"
+}

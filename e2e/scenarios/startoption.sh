@@ -7,15 +7,7 @@ window_id "About" >/dev/null || fail "the about box did not appear"
 TAPE=$(window_id "Tape Calculator") || fail "--tape did not open \"Tape Calculator\""
 wait_for "the tape window to be managed" 5 has_frame "$TAPE"
 
-at_top_left_of_launcher() {
-    local tx ty lx
-    read -r tx ty _ _ < <(frame_rect "$TAPE")
-    read -r lx _ _ _ < <(frame_rect "$LAUNCHER")
-    [ "$ty" -eq 0 ] && [ "$tx" -eq "$lx" ]
-}
-wait_for "the tape window at the top, on the launcher's left edge" 5 at_top_left_of_launcher ||
-    fail "tape window frame at $(frame_rect "$TAPE"), launcher frame at $(frame_rect "$LAUNCHER")"
-note "tape window frame $(frame_rect "$TAPE"), launcher frame $(frame_rect "$LAUNCHER")"
+expect_tape_placed "$TAPE"
 
 # The launcher is still centred where the tape window was placed from.
 read -r sw sh < <(screen_size)

@@ -9,15 +9,7 @@ click "$LAUNCHER" qwerl1 Command4    # Tape
 TAPE=$(window_id "Tape Calculator") || fail "\"Tape\" did not open \"Tape Calculator\""
 wait_for "the tape window to be managed" 5 has_frame "$TAPE"
 
-at_top_left_of_launcher() {
-    local tx ty lx
-    read -r tx ty _ _ < <(frame_rect "$TAPE")
-    read -r lx _ _ _ < <(frame_rect "$LAUNCHER")
-    [ "$ty" -eq 0 ] && [ "$tx" -eq "$lx" ]
-}
-wait_for "the tape window at the top, on the launcher's left edge" 5 at_top_left_of_launcher ||
-    fail "tape window frame at $(frame_rect "$TAPE"), launcher frame at $(frame_rect "$LAUNCHER")"
-note "tape window frame $(frame_rect "$TAPE"), launcher frame $(frame_rect "$LAUNCHER")"
+expect_tape_placed "$TAPE"
 
 click "$LAUNCHER" qwerl1 Text1
 press_keys ctrl+a ctrl+c
@@ -61,12 +53,12 @@ wait_for "the result in two decimals" 5 clipboard_is "15.00" || fail "Copy Resul
 note "Copy Result in Fixed - 2 decimals: [15.00]"
 
 # Moved away and "Tape" pressed again: the same window goes back to its place and keeps its state.
-away() { ! at_top_left_of_launcher; }
+away() { ! tape_at_top_left_of_launcher "$TAPE"; }
 xdotool windowmove "$TAPE" 300 500
 wait_for "the tape window to move away" 5 away || fail "the tape window cannot be moved"
 activate "$LAUNCHER"
 click "$LAUNCHER" qwerl1 Command4    # Tape
-wait_for "the tape window back in its place" 5 at_top_left_of_launcher ||
+wait_for "the tape window back in its place" 5 tape_at_top_left_of_launcher "$TAPE" ||
     fail "pressing \"Tape\" again left the tape window at $(frame_rect "$TAPE")"
 expect_eq "the same tape window" "$(find_window "Tape Calculator")" "$TAPE"
 activate "$TAPE"
