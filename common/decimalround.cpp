@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 
 namespace qwerl {
 namespace detail {
@@ -17,23 +16,32 @@ DecimalDigits ToDecimalDigits(double value, int significant)
         d.digits = "0";
         return d;
     }
+    // "-d.ddde+XX": at most 17 digits, read straight from the buffer (this runs for every number
+    // the calculators show or round).
     char buf[64];
     const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific,
                                    std::clamp(significant, 1, 17) - 1);
-    const std::string s(buf, res.ptr);
-    std::size_t i = 0;
-    if (s[i] == '-') {
+    const char* p = buf;
+    if (*p == '-') {
         d.negative = true;
-        ++i;
+        ++p;
     }
-    const std::size_t ePos = s.find('e');
-    for (std::size_t j = i; j < ePos; ++j) {
-        if (s[j] != '.')
-            d.digits += s[j];
+    char digits[24];
+    std::size_t n = 0;
+    for (; p < res.ptr && *p != 'e'; ++p) {
+        if (*p != '.')
+            digits[n++] = *p;
     }
-    d.exponent = std::atoi(s.c_str() + ePos + 1);
-    while (d.digits.size() > 1 && d.digits.back() == '0')
-        d.digits.pop_back();
+    ++p; // the "e"
+    const bool negativeExponent = p < res.ptr && *p == '-';
+    if (p < res.ptr && (*p == '-' || *p == '+'))
+        ++p;
+    int exponent = 0;
+    std::from_chars(p, res.ptr, exponent);
+    d.exponent = negativeExponent ? -exponent : exponent;
+    while (n > 1 && digits[n - 1] == '0')
+        --n;
+    d.digits.assign(digits, n);
     return d;
 }
 
@@ -76,11 +84,12 @@ double RoundToSignificant(double value, int digits)
 {
     if (value == 0 || !std::isfinite(value))
         return value;
-    const detail::DecimalDigits d = detail::ToDecimalDigits(value, digits);
-    std::string text =
-        (d.negative ? "-0." : "0.") + d.digits + "e" + std::to_string(d.exponent + 1);
+    // The correctly rounded digits, read back: a value out of range keeps the double it was.
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific,
+                                   std::clamp(digits, 1, 17) - 1);
     double out = value;
-    std::from_chars(text.data(), text.data() + text.size(), out);
+    std::from_chars(buf, res.ptr, out);
     return out;
 }
 
@@ -91,18 +100,25 @@ double RoundSum(double result, double a, double b)
         return result;
     // The last of the larger operand's 15 significant digits stands at 10^(e - 14).
     const int e = detail::ToDecimalDigits(larger, 17).exponent;
-    const int resultExponent = detail::ToDecimalDigits(result, 17).exponent;
-    const int keep = resultExponent - (e - 14) + 1;
+    detail::DecimalDigits d = detail::ToDecimalDigits(result, 17);
+    const int keep = d.exponent - (e - 14) + 1;
     if (keep >= 17)
         return result;
-    detail::DecimalDigits d = detail::ToDecimalDigits(result, 17);
     detail::RoundDigits(d, keep);
     if (d.digits == "0")
         return 0.0;
-    std::string text =
-        (d.negative ? "-0." : "0.") + d.digits + "e" + std::to_string(d.exponent + 1);
+    // "-0.DIGITSeN": the rounded digits read back as a double.
+    char text[64];
+    char* p = text;
+    if (d.negative)
+        *p++ = '-';
+    *p++ = '0';
+    *p++ = '.';
+    p = std::copy(d.digits.begin(), d.digits.end(), p);
+    *p++ = 'e';
+    p = std::to_chars(p, text + sizeof text, d.exponent + 1).ptr;
     double out = result;
-    std::from_chars(text.data(), text.data() + text.size(), out);
+    std::from_chars(text, p, out);
     return out;
 }
 

@@ -10,18 +10,7 @@
 namespace qwerl {
 namespace {
 
-struct Section {
-    std::string prefix;    // literal text before the number
-    std::string suffix;    // literal text after it
-    std::string intPlaces; // "0" and "#" before the point (or the mantissa's)
-    std::string decPlaces; // "0" and "#" after the point
-    bool point = false;
-    bool grouping = false;
-    bool scientific = false;
-    bool exponentPlus = false; // "E+": the sign is always written
-    int exponentDigits = 0;
-    char exponentLetter = 'E';
-};
+using detail::PatternSection;
 
 std::vector<std::string> SplitSections(std::string_view pattern)
 {
@@ -40,9 +29,15 @@ std::vector<std::string> SplitSections(std::string_view pattern)
     return sections;
 }
 
-Section Parse(std::string_view text)
+int MinimumDecimals(const std::string& places)
 {
-    Section s;
+    const std::size_t last = places.find_last_of('0');
+    return last == std::string::npos ? 0 : static_cast<int>(last) + 1;
+}
+
+PatternSection Parse(std::string_view text)
+{
+    PatternSection s;
     bool seenPlace = false;
     bool afterPoint = false;
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -72,13 +67,9 @@ Section Parse(std::string_view text)
             (seenPlace ? s.suffix : s.prefix) += c;
         }
     }
+    s.minInt = static_cast<int>(std::count(s.intPlaces.begin(), s.intPlaces.end(), '0'));
+    s.minDec = MinimumDecimals(s.decPlaces);
     return s;
-}
-
-int MinimumDecimals(const std::string& places)
-{
-    const std::size_t last = places.find_last_of('0');
-    return last == std::string::npos ? 0 : static_cast<int>(last) + 1;
 }
 
 std::string Group(const std::string& digits)
@@ -94,12 +85,12 @@ std::string Group(const std::string& digits)
 }
 
 // Formats magnitude (>= 0, already rounded to 15 digits); sets allZero when no shown digit is 1-9.
-std::string FormatMagnitude(double magnitude, const Section& s, bool& allZero)
+std::string FormatMagnitude(double magnitude, const PatternSection& s, bool& allZero)
 {
     detail::DecimalDigits d = detail::ToDecimalDigits(magnitude, 15);
     const int maxDec = static_cast<int>(s.decPlaces.size());
-    const int minDec = MinimumDecimals(s.decPlaces);
-    const int minInt = static_cast<int>(std::count(s.intPlaces.begin(), s.intPlaces.end(), '0'));
+    const int minDec = s.minDec;
+    const int minInt = s.minInt;
     std::string intPart;
     std::string decPart;
     std::string exponentText;
@@ -147,7 +138,10 @@ std::string FormatMagnitude(double magnitude, const Section& s, bool& allZero)
         intPart.insert(0, static_cast<std::size_t>(minInt) - intPart.size(), '0');
     allZero = intPart.find_first_of("123456789") == std::string::npos
               && decPart.find_first_of("123456789") == std::string::npos;
-    std::string out = s.prefix;
+    std::string out;
+    out.reserve(s.prefix.size() + intPart.size() * 4 / 3 + 1 + decPart.size() + exponentText.size()
+                + s.suffix.size());
+    out += s.prefix;
     out += s.grouping ? Group(intPart) : intPart;
     if (s.point)
         out += '.';
@@ -159,35 +153,41 @@ std::string FormatMagnitude(double magnitude, const Section& s, bool& allZero)
 
 } // namespace
 
-std::string FormatPattern(double value, std::string_view pattern)
+NumberPattern::NumberPattern(std::string_view pattern)
+{
+    std::string lower(pattern);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
+    const std::vector<std::string> sections =
+        SplitSections(lower == "standard" ? std::string_view("#,##0.00") : pattern);
+    m_positive = Parse(sections[0]);
+    if (sections.size() >= 2 && !sections[1].empty())
+        m_negative = Parse(sections[1]);
+    if (sections.size() >= 3 && !sections[2].empty())
+        m_zero = Parse(sections[2]);
+}
+
+std::string NumberPattern::format(double value) const
 {
     if (!std::isfinite(value))
         return "";
-    std::string expanded(pattern);
-    {
-        std::string lower(pattern);
-        std::transform(lower.begin(), lower.end(), lower.begin(),
-                       [](unsigned char c) { return std::tolower(c); });
-        if (lower == "standard")
-            expanded = "#,##0.00";
-    }
-    const std::vector<std::string> sections = SplitSections(expanded);
     const double v = RoundToSignificant(value, 15);
-    const Section positive = Parse(sections[0]);
     bool allZero = false;
-    const std::string plain = FormatMagnitude(std::fabs(v), positive, allZero);
-    if (allZero && sections.size() >= 3 && !sections[2].empty()) {
-        bool unused = false;
-        return FormatMagnitude(0.0, Parse(sections[2]), unused);
-    }
+    const std::string plain = FormatMagnitude(std::fabs(v), m_positive, allZero);
+    bool unused = false;
+    if (allZero && m_zero)
+        return FormatMagnitude(0.0, *m_zero, unused);
     if (v < 0 && !allZero) {
-        if (sections.size() >= 2 && !sections[1].empty()) {
-            bool unused = false;
-            return FormatMagnitude(-v, Parse(sections[1]), unused);
-        }
+        if (m_negative)
+            return FormatMagnitude(-v, *m_negative, unused);
         return "-" + plain;
     }
     return plain;
+}
+
+std::string FormatPattern(double value, std::string_view pattern)
+{
+    return NumberPattern(pattern).format(value);
 }
 
 } // namespace qwerl

@@ -208,6 +208,10 @@ std::string RpnEngine::ReadoutText(std::string_view readoutFormat) const
         return m_entryLine;
     if (readoutFormat.empty())
         return GeneralText(m_stack[STACK_X]);
+    if (readoutFormat == FIXED_FORMAT) {
+        static const NumberPattern fixed(FIXED_FORMAT);
+        return fixed.format(m_stack[STACK_X]);
+    }
     return FormatPattern(m_stack[STACK_X], readoutFormat);
 }
 
