@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace qwerl {
 
@@ -18,6 +19,16 @@ using enum PasteAddWhere;
 namespace {
 
 constexpr std::string_view DisplayFormats[] = {"#,,0.###############", "Standard", "#,,0.0000"};
+
+// The display formats, read once: every number shown or printed goes through one of them.
+const NumberPattern& DisplayPattern(int mode)
+{
+    static const NumberPattern patterns[] = {NumberPattern(DisplayFormats[0]),
+                                             NumberPattern(DisplayFormats[1]),
+                                             NumberPattern(DisplayFormats[2])};
+    return patterns[mode];
+}
+
 constexpr std::string_view OverflowText = "Overflow";
 constexpr char PasteOperators[] = {'+', '-', '*', '/'};
 
@@ -31,22 +42,23 @@ constexpr int LargestExponent = 400;
 // The value of an entry. Typed entries are plain decimals (an optional "-", digits, at most one
 // "."), which from_chars reads directly, as LeadingNumber does after scanning them character by
 // character; anything else, and a number out of range, is left to LeadingNumber.
-double EntryValue(std::string_view text)
+double EntryValue(const std::string& text)
 {
-    std::string_view mantissa = text;
-    const bool negative = !mantissa.empty() && mantissa.front() == '-';
-    if (negative)
-        mantissa.remove_prefix(1);
-    const std::size_t point = mantissa.find_first_not_of("0123456789");
+    // strspn over the string's own terminator: this runs for every digit typed, over an entry of
+    // up to 1100 characters, and the library's scan is many times faster than a loop of ours.
+    const char* const begin = text.c_str();
+    const std::size_t size = text.size();
+    const bool negative = size > 0 && begin[0] == '-';
+    const std::size_t start = negative ? 1 : 0;
+    const std::size_t point = start + std::strspn(begin + start, "0123456789");
     const bool plain =
-        point == std::string_view::npos
-            ? !mantissa.empty()
-            : mantissa[point] == '.' && mantissa.size() > 1
-                  && mantissa.find_first_not_of("0123456789", point + 1) == std::string_view::npos;
+        point == size ? size > start
+                      : begin[point] == '.' && size - start > 1
+                            && point + 1 + std::strspn(begin + point + 1, "0123456789") == size;
     if (plain) {
         double value = 0;
-        const auto result = std::from_chars(mantissa.data(), mantissa.data() + mantissa.size(),
-                                            value, std::chars_format::general);
+        const auto result =
+            std::from_chars(begin + start, begin + size, value, std::chars_format::general);
         if (result.ec == std::errc())
             return negative ? -value : value;
     }
@@ -272,7 +284,7 @@ void TapeEngine::SetTapeCharsAcross(int chars)
 {
     materializeCaption();
     m_tapeCharsAcross = std::max(0, chars);
-    m_scientificPattern = ScientificPattern(m_tapeCharsAcross);
+    m_scientificPattern = NumberPattern(ScientificPattern(m_tapeCharsAcross));
 }
 
 void TapeEngine::newTape()
@@ -412,8 +424,11 @@ bool TapeEngine::HandleKeyError(int key)
 
 bool TapeEngine::ProcessKey(int key)
 {
-    if (IsDigitKey(key) || key == BTN_POINT || key == BTN_BACKSPACE)
-        m_entryText = PlainDecimal(entry());
+    // Only an entry in exponent form (a recalled memory) is spelt out again; a typed one is
+    // already plain, and copying it for every digit would cost as much as the key itself.
+    if ((IsDigitKey(key) || key == BTN_POINT || key == BTN_BACKSPACE)
+        && entry().find('E') != std::string::npos)
+        m_entryText = PlainDecimal(m_entryText);
     if (IsDigitKey(key)) {
         const char digit = static_cast<char>('0' + key);
         if (m_entryText == "0")
@@ -700,7 +715,7 @@ std::string TapeEngine::formatCaption(double value, bool negativeEntry) const
 {
     if (!std::isfinite(value))
         return std::string(OverflowText);
-    std::string s = FormatPattern(value, DisplayFormats[m_numberFormatMode]);
+    std::string s = DisplayPattern(m_numberFormatMode).format(value);
     const auto width = static_cast<long long>(m_tapeCharsAcross) - 6;
     if (static_cast<long long>(s.size()) > width) {
         const std::size_t point = s.find('.');
@@ -709,7 +724,7 @@ std::string TapeEngine::formatCaption(double value, bool negativeEntry) const
         if (m_numberFormatMode == 0 && position != 0 && position <= width)
             s.resize(static_cast<std::size_t>(width)); // the decimals are cut, not rounded
         else
-            s = FormatPattern(value, m_scientificPattern);
+            s = m_scientificPattern.format(value);
     }
     if (value == 0 && negativeEntry)
         s.insert(0, 1, '-');

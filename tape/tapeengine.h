@@ -12,6 +12,7 @@
 // state, which shows "Overflow" and accepts only C and CE. Keys that make no sense at the moment
 // change nothing; the action's outcome says so, and the window turns that into the system beep.
 // No Qt, no files, no timers: the 300 ms pressed look of a typed key is the window's.
+#include "common/numberpattern.h"
 #include "tape/papertape.h"
 #include "tape/tapelayout.h"
 
@@ -206,7 +207,7 @@ private:
     bool m_memoryVisible = false;
     int m_numberFormatMode = 0;
     int m_tapeCharsAcross = DefaultTapeCharsAcross;
-    std::string m_scientificPattern;
+    NumberPattern m_scientificPattern;
 
     // The caption is formatted only when someone reads it (a tape line, the window), so a long
     // paste of digits does not format every intermediate entry. Value and the sign of the entry
