@@ -11,12 +11,12 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <string_view>
 
 namespace {
 
+using qwerl::SameBits;
 using qwerl::ShowsInfOrNan;
 
 using qwerl::RpnEngine;
@@ -149,8 +149,6 @@ double NearestDouble(std::int64_t hundredths)
     std::from_chars(text.data(), text.data() + text.size(), out);
     return out;
 }
-
-bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 class Bytes {
 public:

@@ -20,7 +20,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -205,8 +204,6 @@ TapeOutcome TypeText(TapeEngine& engine, std::string_view text, PasteAddWhere wh
     }
     return outcome;
 }
-
-bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 // Two engines that went through the same keys: the same state, display and tape, row for row.
 void CheckSame(const TapeEngine& pasted, const TapeEngine& typed)
