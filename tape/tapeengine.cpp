@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace qwerl {
 
@@ -27,6 +28,18 @@ const NumberPattern& DisplayPattern(int mode)
                                              NumberPattern(DisplayFormats[1]),
                                              NumberPattern(DisplayFormats[2])};
     return patterns[mode];
+}
+
+// The scientific form for a tape width, read once for each of its few shapes.
+const NumberPattern* ScientificNumberPattern(int tapeCharsAcross)
+{
+    static const std::vector<NumberPattern> patterns = [] {
+        std::vector<NumberPattern> all;
+        for (int decimals = 0; decimals <= 14; ++decimals)
+            all.emplace_back(ScientificPattern(14 + decimals));
+        return all;
+    }();
+    return &patterns[static_cast<std::size_t>(std::clamp(tapeCharsAcross - 14, 0, 14))];
 }
 
 constexpr std::string_view OverflowText = "Overflow";
@@ -188,7 +201,7 @@ int KeyForCharacter(int keyAscii)
 }
 
 TapeEngine::TapeEngine(int tapeLength)
-    : m_tape(tapeLength), m_scientificPattern(ScientificPattern(DefaultTapeCharsAcross))
+    : m_tape(tapeLength), m_scientificPattern(ScientificNumberPattern(DefaultTapeCharsAcross))
 {}
 
 TapeOutcome TapeEngine::DispatchKey(int key)
@@ -284,7 +297,7 @@ void TapeEngine::SetTapeCharsAcross(int chars)
 {
     materializeCaption();
     m_tapeCharsAcross = std::max(0, chars);
-    m_scientificPattern = NumberPattern(ScientificPattern(m_tapeCharsAcross));
+    m_scientificPattern = ScientificNumberPattern(m_tapeCharsAcross);
 }
 
 void TapeEngine::newTape()
@@ -724,7 +737,7 @@ std::string TapeEngine::formatCaption(double value, bool negativeEntry) const
         if (m_numberFormatMode == 0 && position != 0 && position <= width)
             s.resize(static_cast<std::size_t>(width)); // the decimals are cut, not rounded
         else
-            s = m_scientificPattern.format(value);
+            s = m_scientificPattern->format(value);
     }
     if (value == 0 && negativeEntry)
         s.insert(0, 1, '-');

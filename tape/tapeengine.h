@@ -12,7 +12,6 @@
 // state, which shows "Overflow" and accepts only C and CE. Keys that make no sense at the moment
 // change nothing; the action's outcome says so, and the window turns that into the system beep.
 // No Qt, no files, no timers: the 300 ms pressed look of a typed key is the window's.
-#include "common/numberpattern.h"
 #include "tape/papertape.h"
 #include "tape/tapelayout.h"
 
@@ -23,6 +22,8 @@
 #include <string_view>
 
 namespace qwerl {
+
+class NumberPattern;
 
 // Keypad indexes (TCButton 0..28); 0 to 9 are the digits.
 inline constexpr int BTN_POINT = 10;
@@ -207,7 +208,7 @@ private:
     bool m_memoryVisible = false;
     int m_numberFormatMode = 0;
     int m_tapeCharsAcross = DefaultTapeCharsAcross;
-    NumberPattern m_scientificPattern;
+    const NumberPattern* m_scientificPattern; // the scientific form for m_tapeCharsAcross
 
     // The caption is formatted only when someone reads it (a tape line, the window), so a long
     // paste of digits does not format every intermediate entry. Value and the sign of the entry
