@@ -1,6 +1,8 @@
 // The drag-and-drop calculator's engine under any sequence of buttons, drops, pastes, notes and
 // list selections. Each step is a command byte and its arguments; texts from outside (clipboard,
-// drops, notes) are taken from the input. After every step the outcome and the state are checked:
+// drops, notes) are taken from the input. After every step the outcome and the state are checked
+// (the entries of the memory and trace lists that the step may have added; all of them every
+// CheckEvery steps and at the end):
 // a refused key changed nothing, the only message is the division by zero, lists and selections
 // agree, no text holds more than the longest the calculator takes (a longer one from outside is
 // refused, a shorter one taken), computed values are finite, a function or a computation never
@@ -9,6 +11,7 @@
 #include "fuzz/fuzzcheck.h"
 #include "fuzz/fuzzinput.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <optional>
@@ -75,6 +78,8 @@ struct Outside {
     // "inf" or "nan" in a shown text must stem from one of them.
     bool explains(std::string_view shown) const
     {
+        if (!qwerl::ShowsInfOrNan(shown))
+            return true;
         const std::string lower = Lower(shown);
         for (const char* word : {"inf", "nan"}) {
             if (lower.find(word) == std::string::npos)
@@ -95,7 +100,25 @@ void CheckValue(const DragValue& value, const char* name)
         FUZZ_CHECK(std::isfinite(*number), "%s holds %g", name, *number);
 }
 
-void CheckState(const DragEngine& engine, const Outside& outside)
+// How many steps go by between the checks of every memory and trace entry; in between, each
+// step checks the entries it may have added (both lists only grow at the end, by at most two).
+constexpr int CheckEvery = 64;
+
+// Entries of a list that a step may have added: those past its size at the last check, and the
+// last two.
+std::size_t FirstNew(std::size_t size, std::size_t sizeBefore)
+{
+    return std::min(sizeBefore, size < 2 ? 0 : size - 2);
+}
+
+// The list sizes at the last check.
+struct Checked {
+    std::size_t memory = 0;
+    std::size_t trace = 0;
+};
+
+void CheckState(const DragEngine& engine, const Outside& outside, Checked& checked,
+                bool everything = true)
 {
     const DragState& e = engine.state();
     FUZZ_CHECK(e.operandCount >= 0 && e.operandCount <= 2, "operand count %d", e.operandCount);
@@ -115,15 +138,19 @@ void CheckState(const DragEngine& engine, const Outside& outside)
     FUZZ_CHECK(e.traceSelection >= -1 && e.traceSelection < trace, "trace selection %d of %d",
                e.traceSelection, trace);
     FUZZ_CHECK(Fits(e.display), "display of %zu characters", Characters(e.display));
-    for (const std::string& item : e.memory)
-        FUZZ_CHECK(Fits(item), "memory entry of %zu characters", Characters(item));
-    for (const std::string& line : e.trace)
-        FUZZ_CHECK(Fits(line), "trace entry of %zu characters", Characters(line));
+    for (std::size_t i = everything ? 0 : FirstNew(e.memory.size(), checked.memory);
+         i < e.memory.size(); ++i)
+        FUZZ_CHECK(Fits(e.memory[i]), "memory entry of %zu characters", Characters(e.memory[i]));
+    for (std::size_t i = everything ? 0 : FirstNew(e.trace.size(), checked.trace);
+         i < e.trace.size(); ++i) {
+        FUZZ_CHECK(Fits(e.trace[i]), "trace entry of %zu characters", Characters(e.trace[i]));
+        FUZZ_CHECK(outside.explains(e.trace[i]), "trace %s", e.trace[i].c_str());
+    }
+    checked.memory = e.memory.size();
+    checked.trace = e.trace.size();
     CheckValue(e.runningValue, "running value");
     CheckValue(e.secondOperand, "second operand");
     FUZZ_CHECK(outside.explains(e.display), "display %s", e.display.c_str());
-    for (const std::string& line : e.trace)
-        FUZZ_CHECK(outside.explains(line), "trace %s", line.c_str());
 }
 
 bool Beeps(const DragOutcome& outcome) { return outcome.action == DragOutcome::Action::Beep; }
@@ -224,9 +251,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string clipboard;
     Outside outside;
     DragEngine engine;
-    CheckState(engine, outside);
+    Checked checked;
+    CheckState(engine, outside, checked);
     FuzzInput in(data, size);
-    while (!in.empty()) {
+    for (int steps = 1; !in.empty(); ++steps) {
         const DragState before = engine.state();
         const DragOutcome outcome = Step(engine, in, clipboard, outside);
         switch (outcome.action) {
@@ -242,7 +270,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                        int(outcome.text.size()), outcome.text.data());
             break;
         }
-        CheckState(engine, outside);
+        CheckState(engine, outside, checked, steps % CheckEvery == 0);
     }
+    CheckState(engine, outside, checked);
     return 0;
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
 
 #define FUZZ_CHECK(condition, ...)                                                                 \
@@ -24,16 +25,22 @@ namespace qwerl {
 // Whether a text shows "inf" or "nan" in any letter case, as a failed conversion would.
 inline bool ShowsInfOrNan(std::string_view text)
 {
-    // Every text of a run goes through here: look closer only at an "i" or an "n".
-    for (std::size_t i = 0; i + 3 <= text.size(); ++i) {
-        const char first = static_cast<char>(text[i] | 0x20);
-        if (first != 'i' && first != 'n')
-            continue;
-        char three[3];
-        for (int k = 0; k < 3; ++k)
-            three[k] = static_cast<char>(text[i + k] | 0x20);
-        if (std::string_view(three, 3) == "inf" || std::string_view(three, 3) == "nan")
-            return true;
+    // Every text of a run goes through here: the library's memchr finds each candidate first
+    // letter far faster than a loop of ours, which the coverage build hooks at every compare.
+    const char* const end = text.data() + text.size();
+    for (const char first : {'i', 'I', 'n', 'N'}) {
+        const char* p = text.data();
+        while (end - p >= 3) {
+            p = static_cast<const char*>(std::memchr(p, first, std::size_t(end - p - 2)));
+            if (p == nullptr)
+                break;
+            const char second = static_cast<char>(p[1] | 0x20);
+            const char third = static_cast<char>(p[2] | 0x20);
+            if ((first | 0x20) == 'i' ? second == 'n' && third == 'f'
+                                      : second == 'a' && third == 'n')
+                return true;
+            ++p;
+        }
     }
     return false;
 }
