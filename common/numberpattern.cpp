@@ -84,10 +84,9 @@ std::string Group(const std::string& digits)
     return out;
 }
 
-// Formats magnitude (>= 0, already rounded to 15 digits); sets allZero when no shown digit is 1-9.
-std::string FormatMagnitude(double magnitude, const PatternSection& s, bool& allZero)
+// Formats a magnitude given by its 15 significant digits; sets allZero when no shown digit is 1-9.
+std::string FormatMagnitude(detail::DecimalDigits d, const PatternSection& s, bool& allZero)
 {
-    detail::DecimalDigits d = detail::ToDecimalDigits(magnitude, 15);
     const int maxDec = static_cast<int>(s.decPlaces.size());
     const int minDec = s.minDec;
     const int minInt = s.minInt;
@@ -171,15 +170,18 @@ std::string NumberPattern::format(double value) const
 {
     if (!std::isfinite(value))
         return "";
-    const double v = RoundToSignificant(value, 15);
+    // The value rounded to 15 significant digits has these digits, and its sign.
+    detail::DecimalDigits digits = detail::ToDecimalDigits(value, 15);
+    const bool negative = digits.negative;
+    digits.negative = false;
     bool allZero = false;
-    const std::string plain = FormatMagnitude(std::fabs(v), m_positive, allZero);
+    const std::string plain = FormatMagnitude(digits, m_positive, allZero);
     bool unused = false;
     if (allZero && m_zero)
-        return FormatMagnitude(0.0, *m_zero, unused);
-    if (v < 0 && !allZero) {
+        return FormatMagnitude(detail::ToDecimalDigits(0.0, 15), *m_zero, unused);
+    if (negative && !allZero) {
         if (m_negative)
-            return FormatMagnitude(-v, *m_negative, unused);
+            return FormatMagnitude(digits, *m_negative, unused);
         return "-" + plain;
     }
     return plain;
