@@ -91,6 +91,30 @@ Scanned Scan(Next&& next, const NumberReading& how)
     return s;
 }
 
+// Scan for text read as it stands (no whitespace dropped inside), from pos on: the same parts,
+// taken by one pass over the text instead of a call per character.
+Scanned ScanText(std::string_view text, std::size_t& pos, const NumberReading& how)
+{
+    Scanned s;
+    if (pos < text.size() && (text[pos] == '-' || (how.allowPlus && text[pos] == '+'))) {
+        s.negative = text[pos] == '-';
+        ++pos;
+    }
+    const std::size_t start = pos;
+    bool point = false;
+    for (; pos < text.size(); ++pos) {
+        const char c = text[pos];
+        if (IsDigit(c))
+            s.hasDigit = true;
+        else if (c == '.' && !point)
+            point = true;
+        else
+            break;
+    }
+    s.mantissa.assign(text.substr(start, pos - start));
+    return s;
+}
+
 double Convert(const Scanned& s, const std::string& exponent)
 {
     if (!s.hasDigit)
@@ -153,7 +177,7 @@ double LeadingNumber(std::string_view text, const NumberReading& how)
             ++pos;
         return c;
     };
-    Scanned s = Scan(next, how);
+    Scanned s = how.ignoreWhitespace ? Scan(next, how) : ScanText(text, pos, how);
     if (!s.hasDigit)
         return 0.0;
     // The exponent is taken only when digits follow its letter (and optional sign).
@@ -194,17 +218,9 @@ std::optional<double> WholeTextNumber(std::string_view text)
         --e;
     const std::string_view body = text.substr(b, e - b);
     std::size_t pos = 0;
-    auto next = [&](bool peek) -> char {
-        if (pos >= body.size())
-            return 0;
-        const char c = body[pos];
-        if (!peek)
-            ++pos;
-        return c;
-    };
     NumberReading how;
     how.allowPlus = true;
-    Scanned s = Scan(next, how);
+    Scanned s = ScanText(body, pos, how);
     if (!s.hasDigit)
         return std::nullopt;
     std::string exponent;
