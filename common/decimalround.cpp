@@ -80,6 +80,25 @@ void RoundDigits(DecimalDigits& d, int keep)
 
 } // namespace detail
 
+namespace {
+
+// Where the first significant digit of a finite, non-zero value stands: ToDecimalDigits(value,
+// 17).exponent, without building the digits.
+int DecimalExponent(double value)
+{
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 16);
+    const char* p = std::find(buf, res.ptr, 'e') + 1;
+    const bool negative = p < res.ptr && *p == '-';
+    if (p < res.ptr && (*p == '-' || *p == '+'))
+        ++p;
+    int exponent = 0;
+    std::from_chars(p, res.ptr, exponent);
+    return negative ? -exponent : exponent;
+}
+
+} // namespace
+
 double RoundToSignificant(double value, int digits)
 {
     if (value == 0 || !std::isfinite(value))
@@ -99,7 +118,7 @@ double RoundSum(double result, double a, double b)
     if (larger == 0 || result == 0 || !std::isfinite(result) || !std::isfinite(larger))
         return result;
     // The last of the larger operand's 15 significant digits stands at 10^(e - 14).
-    const int e = detail::ToDecimalDigits(larger, 17).exponent;
+    const int e = DecimalExponent(larger);
     detail::DecimalDigits d = detail::ToDecimalDigits(result, 17);
     const int keep = d.exponent - (e - 14) + 1;
     if (keep >= 17)

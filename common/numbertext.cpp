@@ -104,7 +104,7 @@ Scanned ScanText(std::string_view text, std::size_t& pos, const NumberReading& h
     bool point = false;
     for (; pos < text.size(); ++pos) {
         const char c = text[pos];
-        if (IsDigit(c))
+        if (static_cast<unsigned char>(c - '0') < 10) // a digit, in one compare
             s.hasDigit = true;
         else if (c == '.' && !point)
             point = true;
