@@ -8,6 +8,8 @@
 // refused, a shorter one taken), computed values are finite, a function or a computation never
 // writes "inf" or "nan" into the display, and no such text shows unless the user brought it in.
 #include "dragcalc/dragengine.h"
+#include "common/numbertext.h"
+#include "fuzz/decimaloracle.h"
 #include "fuzz/fuzzcheck.h"
 #include "fuzz/fuzzinput.h"
 
@@ -21,9 +23,16 @@
 
 namespace {
 
+using qwerl::SameBits;
 using qwerl::ShowsInfOrNan;
 
+using qwerl::DecimalText;
 using qwerl::FuzzInput;
+using qwerl::Hundredths;
+using qwerl::NearestDouble;
+using qwerl::OracleLimit;
+using qwerl::OracleNumber;
+using qwerl::ReadNumber;
 
 using qwerl::DragEngine;
 using qwerl::DragOutcome;
@@ -175,11 +184,66 @@ void CheckFunctionText(const DragEngine& e, const DragOutcome& outcome)
     FUZZ_CHECK(text.size() <= 23, "function text of %zu characters: %s", text.size(), text.c_str());
 }
 
-// One step; the window's part (the clipboard, the note's prompt) is played here.
+// ---- Sums checked against exact decimals ----------------------------------------------------
+
+void Type(DragEngine& e, std::string_view number)
+{
+    for (const char c : number)
+        FUZZ_CHECK(!Beeps(c == '.' ? e.PressPoint() : e.PressDigit(c - '0')), "key %c refused", c);
+}
+
+// The running value is the double nearest to the exact sum, and the display shows its text.
+void CheckRunning(const DragEngine& e, Hundredths sum)
+{
+    const DragState& s = e.state();
+    const double* running = std::get_if<double>(&s.runningValue);
+    const double expected = NearestDouble(sum);
+    FUZZ_CHECK(running && SameBits(*running, expected), "running value %.17g for %s",
+               running ? *running : 0.0, DecimalText(sum).c_str());
+    FUZZ_CHECK(s.display == qwerl::GeneralText(expected), "display %s for %s", s.display.c_str(),
+               DecimalText(sum).c_str());
+}
+
+// "C", then a (+|-) b (+|-) c ... "=", left to right: every operator after the second number
+// shows the running sum, "=" the total. The operator that would leave 10^12 is turned.
+void CheckSum(DragEngine& e, FuzzInput& in)
+{
+    FUZZ_CHECK(!Beeps(e.ClearAll()), "C refused");
+    const OracleNumber first = ReadNumber(in, 12);
+    Type(e, first.text);
+    Hundredths sum = first.value;
+    const int terms = 1 + in.byte() % 24;
+    for (int t = 0; t < terms; ++t) {
+        const OracleNumber next = ReadNumber(in, 12);
+        bool add = in.byte() & 1;
+        if (const Hundredths r = add ? sum + next.value : sum - next.value;
+            r >= OracleLimit || r <= -OracleLimit)
+            add = !add;
+        const DragOutcome outcome =
+            e.PressOperator(add ? qwerl::DragOperator::OP_ADD : qwerl::DragOperator::OP_SUBTRACT);
+        FUZZ_CHECK(outcome == DragOutcome::Nothing(), "operator after %s refused",
+                   DecimalText(sum).c_str());
+        if (t > 0)
+            CheckRunning(e, sum);
+        Type(e, next.text);
+        sum = add ? sum + next.value : sum - next.value;
+    }
+    FUZZ_CHECK(e.PressOperator(qwerl::DragOperator::OP_EQUALS) == DragOutcome::Nothing(),
+               "= refused");
+    CheckRunning(e, sum);
+}
+
+// One step; the window's part (the clipboard, the note's prompt) is played here. A command byte
+// of 255 is a checked sum.
 DragOutcome Step(DragEngine& e, FuzzInput& in, std::string& clipboard, Outside& outside)
 {
     static const char* const operators[] = {"/", "+", "X", "-", "=", "x", ""};
-    switch (in.byte() % 20) {
+    const std::uint8_t command = in.byte();
+    if (command == 255) {
+        CheckSum(e, in);
+        return DragOutcome::Nothing();
+    }
+    switch (command % 20) {
     case 0:
     case 1:
     case 2:

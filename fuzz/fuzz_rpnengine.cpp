@@ -5,6 +5,7 @@
 // decimals. After every key the registers are checked (the whole state every few keys and at the
 // end), and a key that reported an error must have left the stack as completing the entry alone
 // would have left it.
+#include "fuzz/decimaloracle.h"
 #include "fuzz/fuzzcheck.h"
 #include "rpn/rpnengine.h"
 
@@ -16,6 +17,13 @@
 
 namespace {
 
+using qwerl::DecimalText;
+using qwerl::FuzzInput;
+using qwerl::Hundredths;
+using qwerl::NearestDouble;
+using qwerl::OracleLimit;
+using qwerl::OracleNumber;
+using qwerl::ReadNumber;
 using qwerl::SameBits;
 using qwerl::ShowsInfOrNan;
 
@@ -129,61 +137,6 @@ private:
 
 // ---- Arithmetic checked against exact decimals ------------------------------------------------
 
-// Decimals in hundredths; every sum here stays below 10^12, 10^14 hundredths.
-constexpr std::int64_t OracleLimit = std::int64_t(1000000000000) * 100;
-
-std::string DecimalText(std::int64_t value)
-{
-    const bool negative = value < 0;
-    std::string digits = std::to_string(negative ? -value : value);
-    while (digits.size() < 3)
-        digits.insert(digits.begin(), '0');
-    digits.insert(digits.end() - 2, '.');
-    return (negative ? "-" : "") + digits;
-}
-
-double NearestDouble(std::int64_t hundredths)
-{
-    const std::string text = DecimalText(hundredths);
-    double out = 0;
-    std::from_chars(text.data(), text.data() + text.size(), out);
-    return out;
-}
-
-class Bytes {
-public:
-    Bytes(const std::uint8_t* data, std::size_t size) : m_data(data), m_size(size) {}
-    bool empty() const { return m_pos >= m_size; }
-    std::uint8_t next() { return m_pos < m_size ? m_data[m_pos++] : 0; }
-
-private:
-    const std::uint8_t* m_data;
-    std::size_t m_size;
-    std::size_t m_pos = 0;
-};
-
-// A non-negative number below 10^12 with no, one or two decimals, and the keys that type it.
-std::int64_t ReadNumber(Bytes& in, std::string& text)
-{
-    const int shape = in.next();
-    const int decimals = shape % 3;
-    const int digits = 1 + (shape / 3) % 12;
-    std::uint64_t whole = 0;
-    for (int i = 0; i < 5; ++i)
-        whole = whole << 8 | in.next();
-    std::uint64_t scale = 1;
-    for (int i = 0; i < digits; ++i)
-        scale *= 10;
-    whole %= scale;
-    const int fraction = decimals == 0 ? 0 : decimals == 1 ? in.next() % 10 : in.next() % 100;
-    text = std::to_string(whole);
-    if (decimals == 1)
-        text += "." + std::to_string(fraction);
-    else if (decimals == 2)
-        text += (fraction < 10 ? ".0" : ".") + std::to_string(fraction);
-    return std::int64_t(whole) * 100 + (decimals == 1 ? fraction * 10 : fraction);
-}
-
 void Type(RpnEngine& engine, std::string_view keys)
 {
     for (const char c : keys)
@@ -194,22 +147,23 @@ void Type(RpnEngine& engine, std::string_view keys)
 // a Enter b (+|-) c (+|-) ...: X holds the exact running sum as the nearest double (the engine's
 // 15-digit rounding leaves an exact sum as it is), the levels above it are dropped to what stood
 // there, and LastX is the last number. An operator that would leave 10^12 is turned.
-void CheckSum(RpnEngine& engine, Bytes& in)
+void CheckSum(RpnEngine& engine, FuzzInput& in)
 {
-    std::string text;
-    std::int64_t sum = ReadNumber(in, text);
+    const OracleNumber first = ReadNumber(in, 12);
+    Hundredths sum = first.value;
     const double y = engine.X();
-    Type(engine, text);
+    Type(engine, first.text);
     FUZZ_CHECK(engine.PressKey(RpnKey::KEY_ENTER) == RpnEvent::None, "Enter");
-    const int terms = 1 + in.next() % 24;
+    const int terms = 1 + in.byte() % 24;
     for (int t = 0; t < terms; ++t) {
-        const std::int64_t next = ReadNumber(in, text);
-        bool add = in.next() & 1;
-        if (const std::int64_t r = add ? sum + next : sum - next;
+        const OracleNumber number = ReadNumber(in, 12);
+        const Hundredths next = number.value;
+        bool add = in.byte() & 1;
+        if (const Hundredths r = add ? sum + next : sum - next;
             r >= OracleLimit || r <= -OracleLimit)
             add = !add;
         sum = add ? sum + next : sum - next;
-        Type(engine, text);
+        Type(engine, number.text);
         Type(engine, add ? "+" : "-");
         FUZZ_CHECK(SameBits(engine.X(), NearestDouble(sum))
                        && SameBits(engine.LastX(), NearestDouble(next)),
@@ -220,15 +174,15 @@ void CheckSum(RpnEngine& engine, Bytes& in)
 }
 
 // a Enter b * of integers below 10^7: exact in a double.
-void CheckProduct(RpnEngine& engine, Bytes& in)
+void CheckProduct(RpnEngine& engine, FuzzInput& in)
 {
     std::int64_t factors[2];
     for (std::int64_t& f : factors) {
         f = 0;
         for (int i = 0; i < 3; ++i)
-            f = f << 8 | in.next();
+            f = f << 8 | in.byte();
         f %= 10000000;
-        f >>= in.next() % 24;
+        f >>= in.byte() % 24;
     }
     const double y = engine.X();
     Type(engine, std::to_string(factors[0]));
@@ -250,9 +204,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckState(engine);
     // Bit 2 of byte 0 (unused by the key modes): sums and products with an oracle.
     if (mode & 4) {
-        Bytes in(data + 1, size - 1);
+        FuzzInput in(data + 1, size - 1);
         while (!in.empty()) {
-            if (in.next() % 4 == 0)
+            if (in.byte() % 4 == 0)
                 CheckProduct(engine, in);
             else
                 CheckSum(engine, in);

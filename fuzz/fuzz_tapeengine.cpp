@@ -11,6 +11,7 @@
 // decimals. Every paste is checked against typing its characters into a copy of the engine.
 // After every step the engine's state is checked, not only that it survived: the cheap checks
 // every time, the full ones at intervals and at the end.
+#include "fuzz/decimaloracle.h"
 #include "fuzz/fuzzcheck.h"
 #include "fuzz/fuzzinput.h"
 #include "tape/tapeengine.h"
@@ -300,63 +301,6 @@ TapeOutcome Command(TapeEngine& engine, FuzzInput& in, Checker& check)
 }
 
 // ---- Arithmetic checked against exact decimals ------------------------------------------------
-
-// Decimals in hundredths: every sum of this target stays below 10^14 of them.
-using Hundredths = std::int64_t;
-constexpr Hundredths OracleLimit = Hundredths(1000000000000) * 100; // 10^12
-
-std::string DecimalText(Hundredths value)
-{
-    const bool negative = value < 0;
-    Hundredths m = negative ? -value : value;
-    std::string digits;
-    do {
-        digits.insert(digits.begin(), char('0' + int(m % 10)));
-        m /= 10;
-    } while (m > 0);
-    while (digits.size() < 3)
-        digits.insert(digits.begin(), '0');
-    digits.insert(digits.end() - 2, '.');
-    return (negative ? "-" : "") + digits;
-}
-
-// The double nearest to a decimal, as the engine reads a typed number.
-double NearestDouble(Hundredths value)
-{
-    const std::string text = DecimalText(value);
-    double out = 0;
-    std::from_chars(text.data(), text.data() + text.size(), out);
-    return out;
-}
-
-// A number below 10^12 with no, one or two decimals, and the text that types it.
-struct OracleNumber {
-    Hundredths value = 0;
-    std::string text;
-};
-
-OracleNumber ReadNumber(FuzzInput& in, int maxDigits)
-{
-    const int shape = in.byte();
-    const int decimals = shape % 3;
-    const int digits = 1 + (shape / 3) % maxDigits;
-    std::uint64_t whole = 0;
-    for (int i = 0; i < 5; ++i)
-        whole = whole << 8 | in.byte();
-    std::uint64_t scale = 1;
-    for (int i = 0; i < digits; ++i)
-        scale *= 10;
-    whole %= scale;
-    const int fraction = decimals == 0 ? 0 : decimals == 1 ? in.byte() % 10 : in.byte() % 100;
-    OracleNumber n;
-    n.value = Hundredths(whole) * 100 + (decimals == 1 ? fraction * 10 : fraction);
-    n.text = std::to_string(whole);
-    if (decimals == 1)
-        n.text += "." + std::to_string(fraction);
-    else if (decimals == 2)
-        n.text += (fraction < 10 ? ".0" : ".") + std::to_string(fraction);
-    return n;
-}
 
 void Type(TapeEngine& engine, std::string_view keys)
 {
