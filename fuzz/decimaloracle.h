@@ -15,6 +15,13 @@ using Hundredths = std::int64_t;
 // Sums stay below 10^12 (10^14 hundredths): an operator that would leave it is turned.
 constexpr Hundredths OracleLimit = Hundredths(1000000000000) * 100;
 
+// Whether to add next to sum: as wished, unless the result would leave 10^12; then the other way.
+inline bool AddWithinLimit(bool add, Hundredths sum, Hundredths next)
+{
+    const Hundredths result = add ? sum + next : sum - next;
+    return result >= OracleLimit || result <= -OracleLimit ? !add : add;
+}
+
 // "-12.05", "0.00": always two decimals.
 inline std::string DecimalText(Hundredths value)
 {

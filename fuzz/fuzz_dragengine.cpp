@@ -23,21 +23,8 @@
 
 namespace {
 
-using qwerl::SameBits;
-using qwerl::ShowsInfOrNan;
+using namespace qwerl;
 
-using qwerl::DecimalText;
-using qwerl::FuzzInput;
-using qwerl::Hundredths;
-using qwerl::NearestDouble;
-using qwerl::OracleLimit;
-using qwerl::OracleNumber;
-using qwerl::ReadNumber;
-
-using qwerl::DragEngine;
-using qwerl::DragOutcome;
-using qwerl::DragState;
-using qwerl::DragValue;
 using Entry = qwerl::EntryState;
 
 // A text from outside: a length byte below 24, then that many bytes. A length byte of 24 or more
@@ -215,10 +202,7 @@ void CheckSum(DragEngine& e, FuzzInput& in)
     const int terms = 1 + in.byte() % 24;
     for (int t = 0; t < terms; ++t) {
         const OracleNumber next = ReadNumber(in, 12);
-        bool add = in.byte() & 1;
-        if (const Hundredths r = add ? sum + next.value : sum - next.value;
-            r >= OracleLimit || r <= -OracleLimit)
-            add = !add;
+        const bool add = AddWithinLimit(in.byte() & 1, sum, next.value);
         const DragOutcome outcome =
             e.PressOperator(add ? qwerl::DragOperator::OP_ADD : qwerl::DragOperator::OP_SUBTRACT);
         FUZZ_CHECK(outcome == DragOutcome::Nothing(), "operator after %s refused",

@@ -17,19 +17,7 @@
 
 namespace {
 
-using qwerl::DecimalText;
-using qwerl::FuzzInput;
-using qwerl::Hundredths;
-using qwerl::NearestDouble;
-using qwerl::OracleLimit;
-using qwerl::OracleNumber;
-using qwerl::ReadNumber;
-using qwerl::SameBits;
-using qwerl::ShowsInfOrNan;
-
-using qwerl::RpnEngine;
-using qwerl::RpnEvent;
-using qwerl::RpnKey;
+using namespace qwerl;
 
 bool KeyWithoutEntry(RpnKey key)
 {
@@ -158,10 +146,7 @@ void CheckSum(RpnEngine& engine, FuzzInput& in)
     for (int t = 0; t < terms; ++t) {
         const OracleNumber number = ReadNumber(in, 12);
         const Hundredths next = number.value;
-        bool add = in.byte() & 1;
-        if (const Hundredths r = add ? sum + next : sum - next;
-            r >= OracleLimit || r <= -OracleLimit)
-            add = !add;
+        const bool add = AddWithinLimit(in.byte() & 1, sum, next);
         sum = add ? sum + next : sum - next;
         Type(engine, number.text);
         Type(engine, add ? "+" : "-");

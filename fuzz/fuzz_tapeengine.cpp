@@ -331,10 +331,7 @@ void CheckSum(TapeEngine& engine, FuzzInput& in)
     const int terms = 1 + in.byte() % 24;
     for (int t = 0; t < terms; ++t) {
         const OracleNumber next = ReadNumber(in, 12);
-        bool add = in.byte() & 1;
-        const Hundredths result = add ? sum + next.value : sum - next.value;
-        if (result >= OracleLimit || result <= -OracleLimit)
-            add = !add;
+        const bool add = AddWithinLimit(in.byte() & 1, sum, next.value);
         // The operator computes what was pending: the display shows the running sum.
         Type(engine, add ? "+" : "-");
         FUZZ_CHECK(SameBits(engine.CurrentValue(), NearestDouble(sum))
