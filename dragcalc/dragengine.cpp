@@ -209,8 +209,18 @@ DragOutcome DragEngine::PressOperator(DragOperator op)
 {
     if (op == DragOperator::OP_NONE)
         return DragOutcome::Beep();
-    const DragState before = m_state;
     DragState& s = m_state;
+    // A refusal comes before the lists or the display change: only these are put back. (Copying
+    // the whole state would copy the trace at every operator.)
+    const std::string snapshotBefore = s.displaySnapshot;
+    const int operandsBefore = s.operandCount;
+    const DragValue secondBefore = s.secondOperand;
+    const auto refuse = [&] {
+        s.displaySnapshot = snapshotBefore;
+        s.operandCount = operandsBefore;
+        s.secondOperand = secondBefore;
+        return DragOutcome::Beep();
+    };
     const std::string_view caption = OperatorCaption(op);
 
     // A sign minus typed after an operator still waits for its number: another "-" has nothing to
@@ -236,10 +246,8 @@ DragOutcome DragEngine::PressOperator(DragOperator op)
     case 0:
         // A minus before any number is the sign of the number that follows.
         if (op == DragOperator::OP_SUBTRACT && s.entryState != EntryState::NEG) {
-            if (!FitsLongestText("-" + s.display)) {
-                m_state = before;
-                return DragOutcome::Beep();
-            }
+            if (!FitsLongestText("-" + s.display))
+                return refuse();
             s.display = "-" + s.display;
             s.entryState = EntryState::NEG;
         }
@@ -259,10 +267,8 @@ DragOutcome DragEngine::PressOperator(DragOperator op)
     default: {
         s.secondOperand = s.displaySnapshot;
         const Computed computed = Compute();
-        if (computed == Computed::Refused) {
-            m_state = before;
-            return DragOutcome::Beep();
-        }
+        if (computed == Computed::Refused)
+            return refuse();
         if (computed == Computed::DivideByZero)
             outcome =
                 DragOutcome::Message(AppTitle, DivideByZeroMessage, DragMessageKind::Exclamation);

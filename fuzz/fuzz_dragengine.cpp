@@ -151,6 +151,53 @@ void CheckState(const DragEngine& engine, const Outside& outside, Checked& check
 
 bool Beeps(const DragOutcome& outcome) { return outcome.action == DragOutcome::Action::Beep; }
 
+// What a refused key must leave as it was. Short lists are kept whole; of long ones only the size
+// and the last entry (entries are only added at the end or removed), so that a step does not copy
+// a long trace.
+class StateBefore {
+public:
+    explicit StateBefore(const DragState& s)
+    {
+        if (s.memory.size() + s.trace.size() <= 32)
+            m_whole = s;
+        else
+            m_parts = PartsOf(s);
+    }
+    bool same(const DragState& s) const { return m_whole ? *m_whole == s : *m_parts == PartsOf(s); }
+
+private:
+    struct Parts {
+        DragState rest; // every field but the lists
+        std::size_t memorySize = 0;
+        std::size_t traceSize = 0;
+        std::string lastMemory;
+        std::string lastTrace;
+        bool operator==(const Parts&) const = default;
+    };
+    static Parts PartsOf(const DragState& s)
+    {
+        Parts p;
+        p.rest.display = s.display;
+        p.rest.memorySelection = s.memorySelection;
+        p.rest.traceSelection = s.traceSelection;
+        p.rest.traceOn = s.traceOn;
+        p.rest.pointEntered = s.pointEntered;
+        p.rest.operandCount = s.operandCount;
+        p.rest.entryState = s.entryState;
+        p.rest.pendingOperator = s.pendingOperator;
+        p.rest.runningValue = s.runningValue;
+        p.rest.secondOperand = s.secondOperand;
+        p.rest.displaySnapshot = s.displaySnapshot;
+        p.memorySize = s.memory.size();
+        p.traceSize = s.trace.size();
+        p.lastMemory = s.memory.empty() ? std::string() : s.memory.back();
+        p.lastTrace = s.trace.empty() ? std::string() : s.trace.back();
+        return p;
+    }
+    std::optional<DragState> m_whole;
+    std::optional<Parts> m_parts;
+};
+
 // A text from outside is refused exactly when it is too long.
 DragOutcome CheckTaken(const DragOutcome& outcome, const std::string& text)
 {
@@ -303,12 +350,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckState(engine, outside, checked);
     FuzzInput in(data, size);
     for (int steps = 1; !in.empty(); ++steps) {
-        const DragState before = engine.state();
+        const StateBefore before(engine.state());
         const DragOutcome outcome = Step(engine, in, clipboard, outside);
         switch (outcome.action) {
         case DragOutcome::Action::Nothing: break;
         case DragOutcome::Action::Beep:
-            FUZZ_CHECK(engine.state() == before, "a refused key changed the state");
+            FUZZ_CHECK(before.same(engine.state()), "a refused key changed the state");
             break;
         case DragOutcome::Action::Message:
             FUZZ_CHECK(outcome.title == DragEngine::AppTitle
