@@ -3,8 +3,9 @@
 #   scripts/fuzz.sh [seconds per target, default 60] [target name ...]
 # New inputs that raise coverage go to build-fuzz/corpus/<name>; crashes to build-fuzz/crashes/.
 # Add a crashing input to fuzz/corpus/<name>/ once it is fixed, so every ./test.sh replays it.
-# Inputs may reach 4096 bytes: past the tape calculator's 1,100-character entry and its
-# 1,000-row tape. The settings target writes its file in /dev/shm (RAM), where fsync costs nothing.
+# Inputs may reach 1536 bytes: past the tape calculator's 1,100-character entry and its
+# 1,000-row tape (a paste or a run of printing keys), and no longer, since an input's time grows
+# with its length. The settings target writes its file in /dev/shm (RAM), where fsync costs nothing.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
@@ -35,7 +36,7 @@ for name in "${targets[@]}"; do
     corpus=${name#fuzz_}
     mkdir -p "$build/corpus/$corpus"
     echo "== $name for ${seconds}s"
-    TMPDIR=$scratch "$build/fuzz/${name}_fuzzer" -max_total_time="$seconds" -max_len=4096 \
+    TMPDIR=$scratch "$build/fuzz/${name}_fuzzer" -max_total_time="$seconds" -max_len=1536 \
         -artifact_prefix="$build/crashes/${corpus}-" \
         -print_final_stats=1 "$build/corpus/$corpus" "$top/fuzz/corpus/$corpus" 2>&1 | tail -n 12 \
         || { echo "== $name found a crash: see $build/crashes/$corpus-*"; failed=1; }
