@@ -53,7 +53,11 @@ std::size_t Characters(std::string_view text)
     return count;
 }
 
-bool Fits(std::string_view text) { return Characters(text) <= DragEngine::LongestText; }
+// No text has more characters than bytes: only a long one is counted.
+bool Fits(std::string_view text)
+{
+    return text.size() <= DragEngine::LongestText || Characters(text) <= DragEngine::LongestText;
+}
 
 std::string Lower(std::string_view text)
 {
