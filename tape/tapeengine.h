@@ -166,6 +166,8 @@ public:
     const PaperTape& tape() const { return m_tape; }
 
 private:
+    static constexpr std::string_view OverflowText = "Overflow";
+
     // The key handlers return false for a key they refuse (the window beeps).
     [[nodiscard]] bool HandleKeyReady(int key);
     [[nodiscard]] bool HandleKeyOperator(int key);
@@ -208,7 +210,7 @@ private:
     bool m_memoryVisible = false;
     int m_numberFormatMode = 0;
     int m_tapeCharsAcross = DefaultTapeCharsAcross;
-    const NumberPattern* m_scientificPattern; // the scientific form for m_tapeCharsAcross
+    const NumberPattern* m_scientificPattern = nullptr; // the scientific form for m_tapeCharsAcross
 
     // The caption is formatted only when someone reads it (a tape line, the window), so a long
     // paste of digits does not format every intermediate entry. Value and the sign of the entry
