@@ -10,15 +10,14 @@
 #include "tape/formcalc.h"
 #include "tape/pasteslicer.h"
 #include "tape/tapeengine.h"
+#include "bench/pastesettings.h"
 #include "tape/tapesettingsstore.h"
 #include "launcher/qwerl1.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -183,14 +182,8 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir config;
-    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
-    if (!QDir().mkpath(config.path() + QStringLiteral("/qwerl")))
+    if (!qwerl::UsePastingSettings(config))
         return 1;
-    QFile settings(config.path() + QStringLiteral("/qwerl/ROLLSUM.INI"));
-    if (!settings.open(QIODevice::WriteOnly))
-        return 1;
-    settings.write("[Options]\r\nTapeLength=1000\r\nPasteAddWhere=2\r\nPasteAddWhat=0\r\n");
-    settings.close();
 
     QApplication app(argc, argv);
     const char* mb = std::getenv("MB");

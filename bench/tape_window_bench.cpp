@@ -6,12 +6,11 @@
 #include "common/ui/dialogs.h"
 #include "tape/formcalc.h"
 #include "tape/tapeengine.h"
+#include "bench/pastesettings.h"
 #include "tape/tapesettingsstore.h"
 
 #include <QApplication>
 #include <QClipboard>
-#include <QDir>
-#include <QFile>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
@@ -217,17 +216,9 @@ BENCHMARK(BM_PasteEngineAlone)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The window reads and writes its settings file: a private one, asking for a 1000-row tape
-    // and an addition after each pasted line.
     QTemporaryDir config;
-    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
-    if (!QDir().mkpath(config.path() + QStringLiteral("/qwerl")))
+    if (!qwerl::UsePastingSettings(config))
         return 1;
-    QFile settings(config.path() + QStringLiteral("/qwerl/ROLLSUM.INI"));
-    if (!settings.open(QIODevice::WriteOnly))
-        return 1;
-    settings.write("[Options]\r\nTapeLength=1000\r\nPasteAddWhere=2\r\nPasteAddWhat=0\r\n");
-    settings.close();
 
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
