@@ -8,6 +8,21 @@
 
 namespace qwerl {
 namespace detail {
+namespace {
+
+// The exponent of to_chars' scientific form, "e+05" or "e-300", from its "e" on.
+int ExponentAfter(const char* e, const char* end)
+{
+    const char* p = e + 1;
+    const bool negative = p < end && *p == '-';
+    if (p < end && (*p == '-' || *p == '+'))
+        ++p;
+    int exponent = 0;
+    std::from_chars(p, end, exponent);
+    return negative ? -exponent : exponent;
+}
+
+} // namespace
 
 DecimalDigits ToDecimalDigits(double value, int significant)
 {
@@ -32,13 +47,7 @@ DecimalDigits ToDecimalDigits(double value, int significant)
         if (*p != '.')
             digits[n++] = *p;
     }
-    ++p; // the "e"
-    const bool negativeExponent = p < res.ptr && *p == '-';
-    if (p < res.ptr && (*p == '-' || *p == '+'))
-        ++p;
-    int exponent = 0;
-    std::from_chars(p, res.ptr, exponent);
-    d.exponent = negativeExponent ? -exponent : exponent;
+    d.exponent = ExponentAfter(p, res.ptr);
     while (n > 1 && digits[n - 1] == '0')
         --n;
     d.digits.assign(digits, n);
@@ -88,13 +97,7 @@ int DecimalExponent(double value)
 {
     char buf[64];
     const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 16);
-    const char* p = std::find(buf, res.ptr, 'e') + 1;
-    const bool negative = p < res.ptr && *p == '-';
-    if (p < res.ptr && (*p == '-' || *p == '+'))
-        ++p;
-    int exponent = 0;
-    std::from_chars(p, res.ptr, exponent);
-    return negative ? -exponent : exponent;
+    return detail::ExponentAfter(std::find(buf, res.ptr, 'e'), res.ptr);
 }
 
 } // namespace
