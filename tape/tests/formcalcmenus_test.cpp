@@ -43,6 +43,9 @@ TEST_F(FormCalcTest, ClosingWhileMinimisedKeepsTheStoredWindowPosition)
 {
     writeIni("[Position]\nMain Left=1500\nMain Top=900\n");
     FormCalc& w = open();
+    // Away from the stored place, so only the rule for minimised windows keeps the stored one.
+    w.move(TwipsPoint(300, 450));
+    QTest::qWait(0);
     w.showMinimized();
     w.close();
     EXPECT_EQ(ini("Position", "Main Left"), "1500");
