@@ -281,20 +281,9 @@ Calculator::Calculator(qwerl::Dialogs& dialogs, QWidget* parent)
     setCentralWidget(client);
 
     // A dropped sentence runs wider than the display: its end shows, after "…".
-    m_readout = new qwerl::LeftElidedLabel(client, ReadoutRow);
-    m_readout->setTextFormat(Qt::PlainText);
-    m_readout->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_readout = qwerl::MakeReadout(client, ReadoutRow,
+                                   QStringLiteral("Display; drag it with the right mouse button"));
     m_readout->setFrameStyle(QFrame::Box | QFrame::Plain);
-    {
-        QPalette palette = m_readout->palette();
-        palette.setColor(QPalette::Window, Qt::white);
-        palette.setColor(QPalette::WindowText, Qt::black);
-        m_readout->setPalette(palette);
-        m_readout->setAutoFillBackground(true);
-    }
-    // The label's text is what a screen reader reads as its name; the description says what it is.
-    m_readout->setAccessibleDescription(
-        QStringLiteral("Display; drag it with the right mouse button"));
     m_readout->setContextMenuPolicy(Qt::NoContextMenu);
 
     makeButtons(client, KeypadButtons);

@@ -126,17 +126,8 @@ Calcrpn::Calcrpn(Dialogs& dialogs, QWidget* parent) : QMainWindow(parent), m_dia
     setCentralWidget(client);
 
     // A long entry runs wider than the readout: its last digits show, after "…".
-    m_readout = new LeftElidedLabel(client, READOUT);
-    m_readout->setTextFormat(Qt::PlainText);
-    m_readout->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    QPalette readoutPalette = m_readout->palette();
-    readoutPalette.setColor(QPalette::Window, Qt::white);
-    readoutPalette.setColor(QPalette::WindowText, Qt::black);
-    m_readout->setPalette(readoutPalette);
-    m_readout->setAutoFillBackground(true);
-    // The text itself is the accessible name; the description says what the number is.
-    m_readout->setAccessibleDescription(
-        QStringLiteral("Readout: the X register, or the number being typed"));
+    m_readout = MakeReadout(client, READOUT,
+                            QStringLiteral("Readout: the X register, or the number being typed"));
 
     MakeLabel(client, LABEL_FIX)->setAlignment(Qt::AlignCenter);
 

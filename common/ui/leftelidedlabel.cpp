@@ -9,8 +9,6 @@
 
 namespace qwerl {
 
-namespace {} // namespace
-
 LeftElidedLabel::LeftElidedLabel(QWidget* parent, const ControlRow& row)
     : QLabel(RowText(row.caption), parent)
 {
@@ -73,6 +71,20 @@ void LeftElidedLabel::paintEvent(QPaintEvent* event)
         | (direction == Qt::LeftToRight ? Qt::TextForceLeftToRight : Qt::TextForceRightToLeft);
     style()->drawItemText(&painter, textRect(), flags, palette(), isEnabled(), shown,
                           foregroundRole());
+}
+
+LeftElidedLabel* MakeReadout(QWidget* parent, const ControlRow& row, const QString& description)
+{
+    auto* readout = new LeftElidedLabel(parent, row);
+    readout->setTextFormat(Qt::PlainText);
+    readout->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QPalette palette = readout->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    palette.setColor(QPalette::WindowText, Qt::black);
+    readout->setPalette(palette);
+    readout->setAutoFillBackground(true);
+    readout->setAccessibleDescription(description);
+    return readout;
 }
 
 } // namespace qwerl

@@ -30,4 +30,9 @@ private:
     QRect textRect() const;
 };
 
+// A calculator's readout: plain black text on white, right-aligned and centred on its line, cut
+// at its start when too long. The text is what a screen reader reads as its name; `description`
+// says what the number is.
+LeftElidedLabel* MakeReadout(QWidget* parent, const ControlRow& row, const QString& description);
+
 } // namespace qwerl
