@@ -10,18 +10,21 @@
 namespace {
 
 // 1234.5 + 67 = : eleven keys, four printed rows, the oldest four dropped once the tape is full.
-const std::vector<int> AddingKeys = {
-    1, 2, 3, 4, qwerl::BTN_POINT, 5, qwerl::BTN_ADD, 6, 7, qwerl::BTN_EQUALS};
+using enum qwerl::TapeKey;
+using qwerl::DigitKey;
+const std::vector<qwerl::TapeKey> AddingKeys = {DigitKey(1), DigitKey(2), DigitKey(3), DigitKey(4),
+                                                BTN_POINT,   DigitKey(5), BTN_ADD,     DigitKey(6),
+                                                DigitKey(7), BTN_EQUALS};
 
 void BM_DispatchKeyPrintingAtTapeLength1000(benchmark::State& state)
 {
     qwerl::TapeEngine engine(1000);
     for (int i = 0; i < 400; ++i)
-        for (const int key : AddingKeys)
+        for (const qwerl::TapeKey key : AddingKeys)
             benchmark::DoNotOptimize(engine.DispatchKey(key));
     std::int64_t keys = 0;
     for (auto _ : state) {
-        for (const int key : AddingKeys)
+        for (const qwerl::TapeKey key : AddingKeys)
             benchmark::DoNotOptimize(engine.DispatchKey(key));
         keys += static_cast<std::int64_t>(AddingKeys.size());
     }
@@ -72,7 +75,7 @@ void BM_GetTapeTextOf1000Rows(benchmark::State& state)
 {
     qwerl::TapeEngine engine(1000);
     while (engine.tape().rowsAppended() < 1100)
-        for (const int key : AddingKeys)
+        for (const qwerl::TapeKey key : AddingKeys)
             benchmark::DoNotOptimize(engine.DispatchKey(key));
     for (auto _ : state)
         benchmark::DoNotOptimize(engine.tape().GetTapeText());

@@ -21,6 +21,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -30,6 +31,13 @@ using namespace qwerl;
 using enum CalcState;
 using enum Operator;
 using enum DisplaySync;
+using enum TapeKey;
+
+// The index of the button an outcome shows pressed; -1 for none.
+int PressedIndex(const TapeOutcome& outcome)
+{
+    return outcome.pressedButton ? static_cast<int>(KeyIndex(*outcome.pressedButton)) : -1;
+}
 
 // The caption fits the tape's number column, or is the scientific form: sign, one digit, point,
 // at most 14 decimals, "E", sign and up to three exponent digits.
@@ -117,9 +125,9 @@ public:
                 FUZZ_CHECK(!engine.EntryText().empty() && engine.EntryText()[0] == '-',
                            "display %s for entry %s", caption.c_str(), engine.EntryText().c_str());
         }
-        for (int key = 0; key < KeyCount; ++key) {
+        for (const TapeKey key : AllKeys) {
             if (engine.isOperatorHighlighted(key))
-                FUZZ_CHECK(key >= BTN_ADD && key <= BTN_POW, "key %d highlighted", key);
+                FUZZ_CHECK(key >= BTN_ADD && key <= BTN_POW, "key %zu highlighted", KeyIndex(key));
         }
         tape(engine.tape());
     }
@@ -127,8 +135,7 @@ public:
     // What a step asked of the window: a beep, and a keypad button or none.
     void outcome(TapeOutcome outcome)
     {
-        FUZZ_CHECK(outcome.pressedButton >= -1 && outcome.pressedButton < KeyCount, "pressed %d",
-                   outcome.pressedButton);
+        FUZZ_CHECK(PressedIndex(outcome) < KeyCount, "pressed %d", PressedIndex(outcome));
     }
 
 private:
@@ -157,9 +164,9 @@ private:
     std::uint64_t m_steps = 0;
 };
 
-// The keypad index of a key-down key, read from the byte as the committed corpus spells it:
+// The keypad key of a key-down key, read from the byte as the committed corpus spells it:
 // Delete 0x2E, F2 0x71 .. F9 0x78 (the codes of the desktop the tape calculator came from).
-int KeyDownKeyOf(std::uint8_t code)
+std::optional<TapeKey> KeyDownKeyOf(std::uint8_t code)
 {
     switch (code) {
     case 0x2E: return BTN_CLEARENTRY;
@@ -171,7 +178,7 @@ int KeyDownKeyOf(std::uint8_t code)
     case 0x76: return BTN_MSTORE;
     case 0x77: return BTN_MPLUS;
     case 0x78: return BTN_ADVANCE;
-    default: return -1;
+    default: return std::nullopt;
     }
 }
 
@@ -224,9 +231,9 @@ void CheckSame(const TapeEngine& pasted, const TapeEngine& typed)
                pasted.displayCaption().c_str(), typed.displayCaption().c_str());
     FUZZ_CHECK(pasted.memoryIndicatorVisible() == typed.memoryIndicatorVisible(),
                "memory indicator");
-    for (int key = BTN_ADD; key <= BTN_POW; ++key)
+    for (const TapeKey key : OperatorKeys)
         FUZZ_CHECK(pasted.isOperatorHighlighted(key) == typed.isOperatorHighlighted(key),
-                   "highlight %d", key);
+                   "highlight %zu", KeyIndex(key));
     const PaperTape& a = pasted.tape();
     const PaperTape& b = typed.tape();
     FUZZ_CHECK(a.rowCount() == b.rowCount() && a.rowsAppended() == b.rowsAppended()
@@ -249,7 +256,7 @@ TapeOutcome PasteAndCompare(TapeEngine& engine, std::string_view text, PasteAddW
     const TapeOutcome pasted = engine.paste(text, where, what);
     const TapeOutcome keys = TypeText(typed, text, where, what);
     FUZZ_CHECK(pasted == keys, "paste beeped %d pressed %d, typing beeped %d pressed %d",
-               pasted.beeped, pasted.pressedButton, keys.beeped, keys.pressedButton);
+               pasted.beeped, PressedIndex(pasted), keys.beeped, PressedIndex(keys));
     CheckSame(engine, typed);
     return pasted;
 }
@@ -262,7 +269,7 @@ TapeOutcome Command(TapeEngine& engine, FuzzInput& in, Checker& check)
         check.full(engine);
     switch (command) {
     case 0:
-    case 1: return engine.DispatchKey(in.byte() % 32);
+    case 1: return engine.DispatchKey(static_cast<TapeKey>(in.byte() % 32));
     case 2:
     case 3: return engine.TypeKey(KeyForCharacter(in.byte()));
     case 4: return engine.TypeKey(KeyDownKeyOf(in.byte()));
@@ -415,7 +422,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     switch (mode & 3) {
     case 0:
         while (!in.empty()) {
-            check.outcome(engine.DispatchKey(in.byte()));
+            // Any byte, so values beyond the keypad are tried as well.
+            check.outcome(engine.DispatchKey(static_cast<TapeKey>(in.byte())));
             check.step(engine);
         }
         break;

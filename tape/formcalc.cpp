@@ -111,8 +111,8 @@ void FormCalc::buildControls()
     m_panelResult->setBackgroundRole(QPalette::Base);
     m_panelResult->setAccessibleDescription(QStringLiteral("Calculator display"));
 
-    for (int i = 0; i < KeyCount; ++i) {
-        const KeypadButton& key = TapeKeypad[static_cast<std::size_t>(i)];
+    for (const TapeKey tapeKey : AllKeys) {
+        const KeypadButton& key = TapeKeypad[KeyIndex(tapeKey)];
         // A keyboard key gives its button the focus, but Tab never stops on the keypad.
         QPushButton* button =
             MakeButton(m_buttonPanel, key.row, {.focus = Qt::ClickFocus, .autoDefault = false});
@@ -120,8 +120,8 @@ void FormCalc::buildControls()
         palette.setColor(QPalette::Button, ToColor(KeyFace));
         palette.setColor(QPalette::ButtonText, ToColor(key.colour));
         button->setPalette(palette);
-        connect(button, &QPushButton::clicked, this, [this, i] { TCButton_Click(i); });
-        m_tcButton[static_cast<std::size_t>(i)] = button;
+        connect(button, &QPushButton::clicked, this, [this, tapeKey] { TCButton_Click(tapeKey); });
+        m_tcButton[KeyIndex(tapeKey)] = button;
     }
 
     m_pictureMem = MakeLabel(m_buttonPanel, PictureMem);
@@ -345,16 +345,17 @@ void FormCalc::refresh()
 {
     m_panelResult->setText(QString::fromStdString(m_engine.displayCaption()));
 
-    for (int key = BTN_ADD; key <= BTN_POW; ++key) {
+    for (const TapeKey key : OperatorKeys) {
+        const std::size_t index = KeyIndex(key);
         const bool highlighted = m_engine.isOperatorHighlighted(key);
-        if (highlighted == m_shownHighlight[key])
+        if (highlighted == m_shownHighlight[index])
             continue;
-        m_shownHighlight[key] = highlighted;
-        QPalette palette = m_tcButton[key]->palette();
-        const Rgb colour = TapeKeypad[static_cast<std::size_t>(key)].colour;
+        m_shownHighlight[index] = highlighted;
+        QPalette palette = m_tcButton[index]->palette();
+        const Rgb colour = TapeKeypad[index].colour;
         palette.setColor(QPalette::Button, ToColor(highlighted ? LitKeyFace : KeyFace));
         palette.setColor(QPalette::ButtonText, highlighted ? QColor(Qt::white) : ToColor(colour));
-        m_tcButton[key]->setPalette(palette);
+        m_tcButton[index]->setPalette(palette);
     }
     m_pictureMem->setVisible(m_engine.memoryIndicatorVisible());
 

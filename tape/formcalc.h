@@ -18,6 +18,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QActionGroup;
@@ -55,10 +56,10 @@ public:
     void mnu_File_Click(int index);
     void mnu_Edit_Click(int index);
     void mnu_View_Click(int index);
-    void TCButton_Click(int index);
+    void TCButton_Click(TapeKey key);
 
-    // The keypad button shown pressed because of a keyboard key or a paste, or -1.
-    int PressedButton() const { return m_pressedButton; }
+    // The keypad button shown pressed because of a keyboard key or a paste, if any.
+    std::optional<TapeKey> PressedButton() const { return m_pressedButton; }
 
     const TapeEngine& engine() const { return m_engine; }
     QString TapeFileName() const { return m_tapeFileName; }
@@ -106,7 +107,7 @@ private:
     // Beeps and shows the button pressed as the outcome asks, then redraws.
     void actOn(TapeOutcome outcome);
     void refresh();
-    void showPressedButton(int index);
+    void showPressedButton(TapeKey key);
     void releasePressedButton();
 
     void newTape();
@@ -161,7 +162,7 @@ private:
     // The tape's counters (rows printed, rows dropped, fresh starts) when the grid last scrolled.
     std::array<std::uint64_t, 3> m_tapeAtScroll{};
     bool m_scrollDue = true;
-    int m_pressedButton = -1;
+    std::optional<TapeKey> m_pressedButton;
     QPointer<QWidget> m_focusBeforeMenu;
     bool m_menuClosed = false;
     std::array<bool, KeyCount> m_shownHighlight{};

@@ -154,7 +154,7 @@ bool FormCalc::previewKey(QWidget* receiver, QKeyEvent* key)
 bool FormCalc::Form_KeyDown(const TapeKeys& key)
 {
     releasePressedButton();
-    if (key.keyDownButton >= 0)
+    if (key.keyDownButton)
         actOn(m_engine.TypeKey(key.keyDownButton));
     return key.swallowed;
 }
@@ -162,8 +162,7 @@ bool FormCalc::Form_KeyDown(const TapeKeys& key)
 void FormCalc::Form_KeyPress(int keyAscii)
 {
     releasePressedButton();
-    const int button = KeyForCharacter(keyAscii);
-    if (button >= 0)
+    if (const std::optional<TapeKey> button = KeyForCharacter(keyAscii))
         actOn(m_engine.TypeKey(button));
 }
 
@@ -173,22 +172,22 @@ void FormCalc::Timer1_Timer()
     m_timer1->stop();
 }
 
-void FormCalc::TCButton_Click(int index) { actOn(m_engine.DispatchKey(index)); }
+void FormCalc::TCButton_Click(TapeKey key) { actOn(m_engine.DispatchKey(key)); }
 
 void FormCalc::actOn(TapeOutcome outcome)
 {
     if (outcome.beeped)
         QApplication::beep();
-    if (outcome.pressedButton >= 0)
-        showPressedButton(outcome.pressedButton);
+    if (outcome.pressedButton)
+        showPressedButton(*outcome.pressedButton);
     refresh();
 }
 
-void FormCalc::showPressedButton(int index)
+void FormCalc::showPressedButton(TapeKey key)
 {
     releasePressedButton();
-    m_pressedButton = index;
-    QPushButton* button = m_tcButton[index];
+    m_pressedButton = key;
+    QPushButton* button = m_tcButton[KeyIndex(key)];
     button->setDown(true);
     button->setFocus(Qt::OtherFocusReason);
     m_timer1->start(PressedLookMs);
@@ -196,9 +195,9 @@ void FormCalc::showPressedButton(int index)
 
 void FormCalc::releasePressedButton()
 {
-    if (m_pressedButton >= 0)
-        m_tcButton[m_pressedButton]->setDown(false);
-    m_pressedButton = -1;
+    if (m_pressedButton)
+        m_tcButton[KeyIndex(*m_pressedButton)]->setDown(false);
+    m_pressedButton.reset();
 }
 
 } // namespace qwerl

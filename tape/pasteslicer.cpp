@@ -55,7 +55,7 @@ void PasteSlicer::typeSlice()
         m_engine.paste(std::string_view(m_text).substr(m_typed, end - m_typed), m_where, m_what);
     m_typed = end;
     m_outcome.beeped = m_outcome.beeped || typed.beeped;
-    if (typed.pressedButton >= 0)
+    if (typed.pressedButton)
         m_outcome.pressedButton = typed.pressedButton;
 }
 

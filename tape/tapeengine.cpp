@@ -13,6 +13,7 @@ using enum CalcState;
 using enum Operator;
 using enum DisplaySync;
 using enum PasteAddWhere;
+using enum TapeKey;
 
 namespace {
 
@@ -25,9 +26,11 @@ constexpr std::size_t LongestUsefulEntry = 1100;
 // No double has an exponent beyond this; the general text of one never shows a larger one.
 constexpr int LargestExponent = 400;
 
-bool IsDigitKey(int key) { return key >= 0 && key <= 9; }
-bool IsOperatorKey(int key) { return key >= BTN_ADD && key <= BTN_POW; }
-bool StartsEntry(int key)
+bool IsDigitKey(TapeKey key) { return KeyIndex(key) <= 9; }
+bool IsOperatorKey(TapeKey key) { return key >= BTN_ADD && key <= BTN_POW; }
+// The digit character of a digit key.
+char DigitOf(TapeKey key) { return static_cast<char>('0' + KeyIndex(key)); }
+bool StartsEntry(TapeKey key)
 {
     return IsDigitKey(key) || key == BTN_POINT || key == BTN_BACKSPACE || key == BTN_MRECALL;
 }
@@ -115,7 +118,7 @@ std::string OperatorSymbol(Operator op)
     return "";
 }
 
-Operator OperatorOfKey(int key)
+Operator OperatorOfKey(TapeKey key)
 {
     switch (key) {
     case BTN_ADD: return OP_ADD;
@@ -127,10 +130,10 @@ Operator OperatorOfKey(int key)
     }
 }
 
-int KeyForCharacter(int keyAscii)
+std::optional<TapeKey> KeyForCharacter(int keyAscii)
 {
     if (keyAscii >= '0' && keyAscii <= '9')
-        return keyAscii - '0';
+        return DigitKey(keyAscii - '0');
     switch (keyAscii) {
     case 8: return BTN_BACKSPACE;
     case 27: return BTN_CLEAR;
@@ -143,7 +146,7 @@ int KeyForCharacter(int keyAscii)
     case '.': return BTN_POINT;
     case '/': return BTN_DIV;
     case '^': return BTN_POW;
-    default: return -1;
+    default: return std::nullopt;
     }
 }
 
@@ -152,9 +155,9 @@ TapeEngine::TapeEngine(int tapeLength) : m_tape(tapeLength)
     SetTapeCharsAcross(DefaultTapeCharsAcross);
 }
 
-TapeOutcome TapeEngine::DispatchKey(int key)
+TapeOutcome TapeEngine::DispatchKey(TapeKey key)
 {
-    if (key < 0 || key >= KeyCount)
+    if (KeyIndex(key) >= KeyCount)
         return {};
     bool accepted = true;
     switch (m_calcState) {
@@ -165,14 +168,14 @@ TapeOutcome TapeEngine::DispatchKey(int key)
     case STATE_ERROR: accepted = HandleKeyError(key); break;
     }
     RefreshDisplay();
-    return {.beeped = !accepted};
+    return {.beeped = !accepted, .pressedButton = std::nullopt};
 }
 
-TapeOutcome TapeEngine::TypeKey(int key)
+TapeOutcome TapeEngine::TypeKey(std::optional<TapeKey> key)
 {
-    if (key < 0 || key >= KeyCount)
+    if (!key || KeyIndex(*key) >= KeyCount)
         return {};
-    return {.beeped = DispatchKey(key).beeped, .pressedButton = key};
+    return {.beeped = DispatchKey(*key).beeped, .pressedButton = key};
 }
 
 TapeOutcome TapeEngine::paste(std::string_view text, PasteAddWhere where, int pasteAddWhat)
@@ -206,9 +209,9 @@ TapeOutcome TapeEngine::paste(std::string_view text, PasteAddWhere where, int pa
     return outcome;
 }
 
-bool TapeEngine::isOperatorHighlighted(int key) const
+bool TapeEngine::isOperatorHighlighted(TapeKey key) const
 {
-    return IsOperatorKey(key) && m_highlighted[static_cast<std::size_t>(key - BTN_ADD)];
+    return IsOperatorKey(key) && m_highlighted[KeyIndex(key) - KeyIndex(BTN_ADD)];
 }
 
 void TapeEngine::newTape()
@@ -225,7 +228,7 @@ void TapeEngine::newTape()
     m_secondIsComputed = false;
 }
 
-bool TapeEngine::HandleKeyReady(int key)
+bool TapeEngine::HandleKeyReady(TapeKey key)
 {
     if (key == BTN_EQUALS) {
         totalLines();
@@ -239,7 +242,7 @@ bool TapeEngine::HandleKeyReady(int key)
     return true;
 }
 
-bool TapeEngine::HandleKeyOperator(int key)
+bool TapeEngine::HandleKeyOperator(TapeKey key)
 {
     if (IsOperatorKey(key)) {
         ResetOperatorHighlight();
@@ -276,7 +279,7 @@ bool TapeEngine::HandleKeyOperator(int key)
     return true;
 }
 
-bool TapeEngine::HandleKeySecond(int key)
+bool TapeEngine::HandleKeySecond(TapeKey key)
 {
     if (IsOperatorKey(key)) {
         printCaption(OperatorSymbol(OperatorOfKey(key)));
@@ -306,7 +309,7 @@ bool TapeEngine::HandleKeySecond(int key)
     return true;
 }
 
-bool TapeEngine::HandleKeyResult(int key)
+bool TapeEngine::HandleKeyResult(TapeKey key)
 {
     if (key == BTN_EQUALS) {
         printCaption("=");
@@ -333,7 +336,7 @@ bool TapeEngine::HandleKeyResult(int key)
     return true;
 }
 
-bool TapeEngine::HandleKeyError(int key)
+bool TapeEngine::HandleKeyError(TapeKey key)
 {
     if (key != BTN_CLEAR && key != BTN_CLEARENTRY)
         return false;
@@ -346,7 +349,7 @@ bool TapeEngine::HandleKeyError(int key)
     return true;
 }
 
-bool TapeEngine::ProcessKey(int key)
+bool TapeEngine::ProcessKey(TapeKey key)
 {
     // Only an entry in exponent form (a recalled memory) is spelt out again; a typed one is
     // already plain, and copying it for every digit would cost as much as the key itself.
@@ -354,7 +357,7 @@ bool TapeEngine::ProcessKey(int key)
         && entry().find('E') != std::string::npos)
         m_entryText = PlainDecimal(m_entryText);
     if (IsDigitKey(key)) {
-        const char digit = static_cast<char>('0' + key);
+        const char digit = DigitOf(key);
         if (m_entryText == "0")
             setEntry(std::string(1, digit));
         else if (m_entryText == "-0")
@@ -484,12 +487,9 @@ void TapeEngine::ComputePending()
 
 void TapeEngine::ResetOperatorHighlight() { m_highlighted.fill(false); }
 
-void TapeEngine::highlight(int key)
-{
-    m_highlighted[static_cast<std::size_t>(key - BTN_ADD)] = true;
-}
+void TapeEngine::highlight(TapeKey key) { m_highlighted[KeyIndex(key) - KeyIndex(BTN_ADD)] = true; }
 
-void TapeEngine::startNewEntry(int key)
+void TapeEngine::startNewEntry(TapeKey key)
 {
     if (key == BTN_BACKSPACE)
         setEntry("0");
@@ -498,7 +498,7 @@ void TapeEngine::startNewEntry(int key)
     else if (key == BTN_MRECALL)
         setEntry(GeneralText(m_memoryValue));
     else
-        setEntry(std::string(1, static_cast<char>('0' + key)));
+        setEntry(std::string(1, DigitOf(key)));
     m_displaySync = SYNC_FROM_ENTRY;
 }
 
@@ -510,7 +510,7 @@ void TapeEngine::takeFirstOperand()
     m_calcState = STATE_SECOND;
 }
 
-void TapeEngine::applyUnary(int key)
+void TapeEngine::applyUnary(TapeKey key)
 {
     const double operand = m_currentValue;
     const bool root = key == BTN_SQRT;

@@ -2,7 +2,7 @@
 
 // The tape calculator: an adding machine with one pending two-operand operator, a memory register,
 // percent, square root, reciprocal and power, printing every operand, operator and total on its
-// paper tape. The window feeds it keypad indexes (clicked, or typed and mapped by the window) and
+// paper tape. The window feeds it keypad keys (clicked, or typed and mapped by the window) and
 // paste text, acts on each action's outcome (a beep, a button to show pressed), then redraws from
 // its state: display caption, highlighted operator buttons, memory indicator, and the tape.
 //
@@ -17,7 +17,9 @@
 
 #include <array>
 #include <cstdint>
+#include <cstddef>
 #include <deque>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,29 +27,56 @@ namespace qwerl {
 
 class NumberPattern;
 
-// Keypad indexes (TCButton 0..28); 0 to 9 are the digits.
-inline constexpr int BTN_POINT = 10;
-inline constexpr int BTN_SQRT = 11;
-inline constexpr int BTN_PERCENT = 12;
-inline constexpr int BTN_RECIP = 13;
-inline constexpr int BTN_EQUALS = 14;
-inline constexpr int BTN_MPLUS = 15;
-inline constexpr int BTN_MSTORE = 16;
-inline constexpr int BTN_MRECALL = 17;
-inline constexpr int BTN_MCLEAR = 18;
-inline constexpr int BTN_CLEAR = 19;
-inline constexpr int BTN_CLEARENTRY = 20;
-inline constexpr int BTN_BACKSPACE = 21;
-inline constexpr int BTN_SIGN = 22;
-inline constexpr int BTN_ADVANCE = 23;
-inline constexpr int BTN_ADD = 24;
-inline constexpr int BTN_SUB = 25;
-inline constexpr int BTN_MUL = 26;
-inline constexpr int BTN_DIV = 27;
-inline constexpr int BTN_POW = 28;
+// A key of the keypad, by its button's index (TCButton 0..28); 0 to 9 are the digits. A scoped
+// type, so a character code (Form_KeyPress's) cannot be passed where a key is meant.
+enum class TapeKey : int {
+    BTN_POINT = 10,
+    BTN_SQRT = 11,
+    BTN_PERCENT = 12,
+    BTN_RECIP = 13,
+    BTN_EQUALS = 14,
+    BTN_MPLUS = 15,
+    BTN_MSTORE = 16,
+    BTN_MRECALL = 17,
+    BTN_MCLEAR = 18,
+    BTN_CLEAR = 19,
+    BTN_CLEARENTRY = 20,
+    BTN_BACKSPACE = 21,
+    BTN_SIGN = 22,
+    BTN_ADVANCE = 23,
+    BTN_ADD = 24,
+    BTN_SUB = 25,
+    BTN_MUL = 26,
+    BTN_DIV = 27,
+    BTN_POW = 28,
+};
 inline constexpr int KeyCount = 29;
 
-// The keypad indexes stay plain numbers: they index the keypad's buttons and tables.
+// The key's place in the keypad's tables (its button, its caption colour, its highlight); a
+// value outside 0..28 gives KeyCount or more.
+constexpr std::size_t KeyIndex(TapeKey key)
+{
+    return static_cast<std::size_t>(static_cast<unsigned>(static_cast<int>(key)));
+}
+// The key of a digit 0..9.
+constexpr TapeKey DigitKey(int digit) { return static_cast<TapeKey>(digit); }
+// Every key in keypad order, and the operator keys BTN_ADD..BTN_POW in theirs.
+inline constexpr std::array<TapeKey, KeyCount> AllKeys = [] {
+    std::array<TapeKey, KeyCount> keys{};
+    for (int i = 0; i < KeyCount; ++i)
+        keys[static_cast<std::size_t>(i)] = static_cast<TapeKey>(i);
+    return keys;
+}();
+inline constexpr std::array<TapeKey, 5> OperatorKeys = {TapeKey::BTN_ADD, TapeKey::BTN_SUB,
+                                                        TapeKey::BTN_MUL, TapeKey::BTN_DIV,
+                                                        TapeKey::BTN_POW};
+// The key of a keypad index 0..28; nothing for any other index.
+constexpr std::optional<TapeKey> KeyOfIndex(int index)
+{
+    if (index < 0 || index >= KeyCount)
+        return std::nullopt;
+    return static_cast<TapeKey>(index);
+}
 
 // What a key means at the moment.
 enum class CalcState {
@@ -83,10 +112,10 @@ PasteAddWhere PasteAddWhereOf(int setting);
 std::string OperatorSymbol(Operator op);
 
 // The operator of an operator key (BTN_ADD..BTN_POW); OP_NONE for every other key.
-Operator OperatorOfKey(int key);
+Operator OperatorOfKey(TapeKey key);
 
-// The keypad index a typed character reaches, or -1 (Enter is character 13, Esc 27, Backspace 8).
-int KeyForCharacter(int keyAscii);
+// The key a typed character reaches, or nothing (Enter is character 13, Esc 27, Backspace 8).
+std::optional<TapeKey> KeyForCharacter(int keyAscii);
 
 // A recalled or computed value can stand in the entry in exponent form («1E+20», «-1.5E-07»). The
 // display shows its digits, so a digit, point or backspace edits those digits: spelt out first,
@@ -96,8 +125,8 @@ std::string PlainDecimal(const std::string& text);
 
 // What a user action asks the window to do besides redrawing.
 struct [[nodiscard]] TapeOutcome {
-    bool beeped = false;    // a key made no sense at that moment: the system beep
-    int pressedButton = -1; // the keypad button to show pressed for the keyboard; -1 for none
+    bool beeped = false;                  // a key made no sense at that moment: the system beep
+    std::optional<TapeKey> pressedButton; // the button to show pressed for the keyboard
 
     bool operator==(const TapeOutcome&) const = default;
 };
@@ -108,13 +137,13 @@ public:
 
     explicit TapeEngine(int tapeLength = PaperTape::DefaultTapeLength);
 
-    // A keypad click (key index 0..28; others are ignored). No button to show pressed: the click
+    // A keypad click (a value outside the keypad is ignored). No button to show pressed: the click
     // pressed it.
-    TapeOutcome DispatchKey(int key);
-    // A key from the keyboard, mapped to its keypad index by the window (-1: a key with no
+    TapeOutcome DispatchKey(TapeKey key);
+    // A key from the keyboard, mapped to its keypad key by the window (nothing: a key with no
     // button, which does nothing): carried out as a click, and its button is the one to show
     // pressed.
-    TapeOutcome TypeKey(int key);
+    TapeOutcome TypeKey(std::optional<TapeKey> key);
 
     // Types text as if each character were typed: digits, ".", "%", "=", "+", "-", "*", "/", "^"
     // pass on ("-" is always subtract, never a sign), commas are ignored, and every other character
@@ -134,8 +163,8 @@ public:
     double CurrentValue() const { return m_currentValue; }
     double Accumulator() const { return m_accumulator; }
     double MemoryValue() const { return m_memoryValue; }
-    // Operator buttons 24..28 whose caption is white; false for any other index.
-    bool isOperatorHighlighted(int key) const;
+    // Operator buttons 24..28 whose caption is white; false for any other key.
+    bool isOperatorHighlighted(TapeKey key) const;
     bool memoryIndicatorVisible() const { return m_memoryVisible; }
 
     // 0 floating point, 1 fixed 2 decimals, 2 fixed 4 decimals; others are pulled into range.
@@ -169,19 +198,19 @@ private:
     static constexpr std::string_view OverflowText = "Overflow";
 
     // The key handlers return false for a key they refuse (the window beeps).
-    [[nodiscard]] bool HandleKeyReady(int key);
-    [[nodiscard]] bool HandleKeyOperator(int key);
-    [[nodiscard]] bool HandleKeySecond(int key);
-    [[nodiscard]] bool HandleKeyResult(int key);
-    [[nodiscard]] bool HandleKeyError(int key);
-    [[nodiscard]] bool ProcessKey(int key);
+    [[nodiscard]] bool HandleKeyReady(TapeKey key);
+    [[nodiscard]] bool HandleKeyOperator(TapeKey key);
+    [[nodiscard]] bool HandleKeySecond(TapeKey key);
+    [[nodiscard]] bool HandleKeyResult(TapeKey key);
+    [[nodiscard]] bool HandleKeyError(TapeKey key);
+    [[nodiscard]] bool ProcessKey(TapeKey key);
     void ComputePending();
     void RefreshDisplay();
     void ResetOperatorHighlight();
-    void highlight(int key);
-    void startNewEntry(int key);
+    void highlight(TapeKey key);
+    void startNewEntry(TapeKey key);
     void takeFirstOperand();
-    void applyUnary(int key);
+    void applyUnary(TapeKey key);
     void totalLines();
     void enterErrorState();
     const std::string& entry() const;

@@ -1,26 +1,26 @@
 #include "tape/tapekeys.h"
 
-#include "tape/tapeengine.h"
-
 #include <QKeyEvent>
 
 namespace qwerl {
 namespace {
 
+using enum TapeKey;
+
 struct KeyDownRow {
     Qt::Key key;
     bool swallowed;
-    int button;
+    std::optional<TapeKey> button;
 };
 
 // The keys the key-down step knows; the modifiers held with them do not count.
 constexpr KeyDownRow KeyDownKeys[] = {
-    {Qt::Key_Return, true, -1},       {Qt::Key_Enter, true, -1},
-    {Qt::Key_Space, true, -1},        {Qt::Key_Delete, false, BTN_CLEARENTRY},
-    {Qt::Key_F2, false, BTN_SIGN},    {Qt::Key_F3, false, BTN_SQRT},
-    {Qt::Key_F4, false, BTN_RECIP},   {Qt::Key_F5, false, BTN_MCLEAR},
-    {Qt::Key_F6, false, BTN_MRECALL}, {Qt::Key_F7, false, BTN_MSTORE},
-    {Qt::Key_F8, false, BTN_MPLUS},   {Qt::Key_F9, false, BTN_ADVANCE},
+    {Qt::Key_Return, true, std::nullopt}, {Qt::Key_Enter, true, std::nullopt},
+    {Qt::Key_Space, true, std::nullopt},  {Qt::Key_Delete, false, BTN_CLEARENTRY},
+    {Qt::Key_F2, false, BTN_SIGN},        {Qt::Key_F3, false, BTN_SQRT},
+    {Qt::Key_F4, false, BTN_RECIP},       {Qt::Key_F5, false, BTN_MCLEAR},
+    {Qt::Key_F6, false, BTN_MRECALL},     {Qt::Key_F7, false, BTN_MSTORE},
+    {Qt::Key_F8, false, BTN_MPLUS},       {Qt::Key_F9, false, BTN_ADVANCE},
 };
 
 // The character a key types, as a desktop delivers it to a key-press handler: Enter 13, Esc 27,
@@ -48,8 +48,6 @@ TapeKeys TapeKeys::Of(const QKeyEvent& key)
         }
     }
     keys.character = CharacterOf(key);
-    if (keys.character >= 0)
-        keys.characterButton = KeyForCharacter(keys.character);
     return keys;
 }
 

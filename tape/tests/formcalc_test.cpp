@@ -219,13 +219,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(FormCalcTest, ClicksOnTheKeypadCalculateWithoutPressedLook)
 {
     open();
-    for (int key : {7, qwerl::BTN_ADD, 3, qwerl::BTN_EQUALS})
+    for (const qwerl::TapeKey key : {qwerl::DigitKey(7), qwerl::TapeKey::BTN_ADD,
+                                     qwerl::DigitKey(3), qwerl::TapeKey::BTN_EQUALS})
         QTest::mouseClick(button(key), Qt::LeftButton);
     EXPECT_EQ(display(), QStringLiteral("10."));
     EXPECT_EQ(printedRows(), (std::vector<std::string>{"7.| +", "3.| =", "10.| T", " | "}));
     EXPECT_FALSE(control<QObject>(QStringLiteral("Timer1")) == nullptr);
     EXPECT_FALSE(window().findChild<QTimer*>(QStringLiteral("Timer1"))->isActive());
-    EXPECT_FALSE(button(qwerl::BTN_EQUALS)->isDown());
+    EXPECT_FALSE(button(qwerl::TapeKey::BTN_EQUALS)->isDown());
 }
 
 TEST_F(FormCalcTest, KeyShowsItsButtonPressedUntilTheTimerReleasesIt)
@@ -242,7 +243,7 @@ TEST_F(FormCalcTest, KeyShowsItsButtonPressedUntilTheTimerReleasesIt)
     QSignalSpy released(timer, &QTimer::timeout);
     ASSERT_TRUE(released.wait(5000));
     EXPECT_FALSE(button(5)->isDown());
-    EXPECT_EQ(window().PressedButton(), -1);
+    EXPECT_EQ(window().PressedButton(), std::nullopt);
     EXPECT_EQ(display(), QStringLiteral("5."));
 }
 
@@ -251,14 +252,14 @@ TEST_F(FormCalcTest, NextKeyReleasesThePressedButtonAtOnce)
     open();
     type(QStringLiteral("5 +"));
     EXPECT_FALSE(button(5)->isDown());
-    EXPECT_TRUE(button(qwerl::BTN_ADD)->isDown());
-    EXPECT_TRUE(button(qwerl::BTN_ADD)->hasFocus());
+    EXPECT_TRUE(button(qwerl::TapeKey::BTN_ADD)->isDown());
+    EXPECT_TRUE(button(qwerl::TapeKey::BTN_ADD)->hasFocus());
     // A key that maps to no button only releases the one shown pressed.
     type(QStringLiteral("x"));
-    EXPECT_FALSE(button(qwerl::BTN_ADD)->isDown());
+    EXPECT_FALSE(button(qwerl::TapeKey::BTN_ADD)->isDown());
     EXPECT_EQ(display(), QStringLiteral("5."));
     type(QStringLiteral("F5"));
-    EXPECT_TRUE(button(qwerl::BTN_MCLEAR)->isDown());
+    EXPECT_TRUE(button(qwerl::TapeKey::BTN_MCLEAR)->isDown());
 }
 
 TEST_F(FormCalcTest, KeysReachTheCalculatorFromAMenuBarThatKeptTheFocus)
@@ -269,7 +270,7 @@ TEST_F(FormCalcTest, KeysReachTheCalculatorFromAMenuBarThatKeptTheFocus)
     ASSERT_TRUE(window().menuBar()->hasFocus());
     type(QStringLiteral("5 + 2 Enter"));
     EXPECT_EQ(display(), QStringLiteral("7."));
-    EXPECT_TRUE(button(qwerl::BTN_EQUALS)->hasFocus());
+    EXPECT_TRUE(button(qwerl::TapeKey::BTN_EQUALS)->hasFocus());
 }
 
 // A menu opened from the keyboard or with the mouse and closed with one Esc leaves the menu bar
@@ -335,21 +336,22 @@ TEST_F(FormCalcTest, PendingOperatorKeyGetsAFaceItsWhiteCaptionReadsOn)
     open();
     const QColor litFace(96, 96, 96);
     const QColor face(192, 192, 192);
-    auto expectKeys = [this, &litFace, &face](int lit) {
-        for (int key = qwerl::BTN_ADD; key <= qwerl::BTN_POW; ++key) {
+    auto expectKeys = [this, &litFace, &face](std::optional<qwerl::TapeKey> lit) {
+        for (const qwerl::TapeKey key : qwerl::OperatorKeys) {
             const QPalette palette = button(key)->palette();
             const QColor caption = palette.color(QPalette::ButtonText);
-            EXPECT_EQ(palette.color(QPalette::Button), key == lit ? litFace : face) << key;
-            EXPECT_EQ(caption, key == lit ? QColor(Qt::white) : QColor(Qt::black)) << key;
-            EXPECT_GT(Contrast(palette.color(QPalette::Button), caption), 4.5) << key;
+            const std::size_t index = qwerl::KeyIndex(key);
+            EXPECT_EQ(palette.color(QPalette::Button), key == lit ? litFace : face) << index;
+            EXPECT_EQ(caption, key == lit ? QColor(Qt::white) : QColor(Qt::black)) << index;
+            EXPECT_GT(Contrast(palette.color(QPalette::Button), caption), 4.5) << index;
         }
     };
     type(QStringLiteral("1 2 +"));
-    expectKeys(qwerl::BTN_ADD);
+    expectKeys(qwerl::TapeKey::BTN_ADD);
     type(QStringLiteral("/"));
-    expectKeys(qwerl::BTN_DIV);
+    expectKeys(qwerl::TapeKey::BTN_DIV);
     type(QStringLiteral("3 ="));
-    expectKeys(-1);
+    expectKeys(std::nullopt);
 }
 
 TEST_F(FormCalcTest, PendingOperatorHasAWhiteCaption)
@@ -358,12 +360,12 @@ TEST_F(FormCalcTest, PendingOperatorHasAWhiteCaption)
     const QColor white(255, 255, 255);
     const QColor black(0, 0, 0);
     type(QStringLiteral("1 2 +"));
-    EXPECT_EQ(button(qwerl::BTN_ADD)->palette().color(QPalette::ButtonText), white);
+    EXPECT_EQ(button(qwerl::TapeKey::BTN_ADD)->palette().color(QPalette::ButtonText), white);
     type(QStringLiteral("*"));
-    EXPECT_EQ(button(qwerl::BTN_ADD)->palette().color(QPalette::ButtonText), black);
-    EXPECT_EQ(button(qwerl::BTN_MUL)->palette().color(QPalette::ButtonText), white);
+    EXPECT_EQ(button(qwerl::TapeKey::BTN_ADD)->palette().color(QPalette::ButtonText), black);
+    EXPECT_EQ(button(qwerl::TapeKey::BTN_MUL)->palette().color(QPalette::ButtonText), white);
     type(QStringLiteral("3 ="));
-    EXPECT_EQ(button(qwerl::BTN_MUL)->palette().color(QPalette::ButtonText), black);
+    EXPECT_EQ(button(qwerl::TapeKey::BTN_MUL)->palette().color(QPalette::ButtonText), black);
 }
 
 TEST_F(FormCalcTest, MemoryIndicatorFollowsTheMemory)

@@ -73,7 +73,7 @@ TEST_F(FormCalcTest, PasteLeavesTheLastCharactersButtonPressed)
     open();
     QGuiApplication::clipboard()->setText(QStringLiteral("12+"));
     item("mnu_Edit_1")->trigger();
-    EXPECT_TRUE(button(qwerl::BTN_ADD)->isDown());
+    EXPECT_TRUE(button(qwerl::TapeKey::BTN_ADD)->isDown());
     EXPECT_FALSE(button(1)->isDown());
     EXPECT_FALSE(button(2)->isDown());
     EXPECT_TRUE(window().findChild<QTimer*>(QStringLiteral("Timer1"))->isActive());

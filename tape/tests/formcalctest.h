@@ -109,6 +109,10 @@ protected:
     {
         return control<QPushButton>(QStringLiteral("TCButton_%1").arg(index));
     }
+    QPushButton* button(qwerl::TapeKey key) const
+    {
+        return button(static_cast<int>(qwerl::KeyIndex(key)));
+    }
     QString display() const { return control<QLabel>(QStringLiteral("PanelResult"))->text(); }
     QTableView* grid() const { return control<QTableView>(QStringLiteral("GridTape")); }
     QAction* item(const char* name) const { return control<QAction>(QLatin1String(name)); }

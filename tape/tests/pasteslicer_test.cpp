@@ -59,13 +59,14 @@ Snapshot Snap(const TapeEngine& engine, TapeOutcome outcome)
     s.current = engine.CurrentValue();
     s.accumulator = engine.Accumulator();
     s.memory = engine.MemoryValue();
-    for (int key = qwerl::BTN_ADD; key <= qwerl::BTN_POW; ++key)
+    for (const qwerl::TapeKey key : qwerl::OperatorKeys)
         s.highlighted += engine.isOperatorHighlighted(key) ? '1' : '0';
     s.memoryShown = engine.memoryIndicatorVisible();
     s.tape = engine.tape().GetTapeText();
     s.rows = engine.tape().rowCount();
     s.beeped = outcome.beeped;
-    s.pressedButton = outcome.pressedButton;
+    s.pressedButton =
+        outcome.pressedButton ? static_cast<int>(qwerl::KeyIndex(*outcome.pressedButton)) : -1;
     return s;
 }
 

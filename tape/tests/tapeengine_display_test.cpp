@@ -7,25 +7,25 @@ using namespace tapeenginetest;
 
 TEST(TapeEngineKeyboard, CharactersReachTheirButtons)
 {
-    const std::pair<int, int> characters[] = {
-        {8, qwerl::BTN_BACKSPACE},
-        {27, qwerl::BTN_CLEAR},
-        {'%', qwerl::BTN_PERCENT},
-        {'*', qwerl::BTN_MUL},
-        {'+', qwerl::BTN_ADD},
-        {'-', qwerl::BTN_SUB},
-        {'.', qwerl::BTN_POINT},
-        {'/', qwerl::BTN_DIV},
-        {'0', 0},
-        {'9', 9},
-        {'=', qwerl::BTN_EQUALS},
-        {13, qwerl::BTN_EQUALS},
-        {'^', qwerl::BTN_POW},
-        {'a', -1},
-        {' ', -1},
-        {',', -1},
-        {10, -1},
-        {127, -1},
+    const std::pair<int, std::optional<TapeKey>> characters[] = {
+        {8, qwerl::TapeKey::BTN_BACKSPACE},
+        {27, qwerl::TapeKey::BTN_CLEAR},
+        {'%', qwerl::TapeKey::BTN_PERCENT},
+        {'*', qwerl::TapeKey::BTN_MUL},
+        {'+', qwerl::TapeKey::BTN_ADD},
+        {'-', qwerl::TapeKey::BTN_SUB},
+        {'.', qwerl::TapeKey::BTN_POINT},
+        {'/', qwerl::TapeKey::BTN_DIV},
+        {'0', qwerl::DigitKey(0)},
+        {'9', qwerl::DigitKey(9)},
+        {'=', qwerl::TapeKey::BTN_EQUALS},
+        {13, qwerl::TapeKey::BTN_EQUALS},
+        {'^', qwerl::TapeKey::BTN_POW},
+        {'a', std::nullopt},
+        {' ', std::nullopt},
+        {',', std::nullopt},
+        {10, std::nullopt},
+        {127, std::nullopt},
     };
     for (const auto& [character, key] : characters) {
         SCOPED_TRACE(character);
@@ -37,22 +37,28 @@ TEST(TapeEngineKeyboard, ATypedKeyWorksAsAClickAndNamesItsButton)
 {
     TapeEngine typed;
     TapeEngine clicked;
-    EXPECT_EQ(typed.TypeKey(5), (TapeOutcome{false, 5}));
-    EXPECT_EQ(clicked.DispatchKey(5), TapeOutcome{});
+    const TapeKey five = qwerl::DigitKey(5);
+    EXPECT_EQ(typed.TypeKey(five), (TapeOutcome{false, five}));
+    EXPECT_EQ(clicked.DispatchKey(five), TapeOutcome{});
     EXPECT_EQ(typed.displayCaption(), clicked.displayCaption());
     EXPECT_EQ(typed.EntryText(), clicked.EntryText());
 
-    EXPECT_EQ(typed.TypeKey(qwerl::BTN_ADD), (TapeOutcome{false, qwerl::BTN_ADD}));
+    EXPECT_EQ(typed.TypeKey(qwerl::TapeKey::BTN_ADD),
+              (TapeOutcome{false, qwerl::TapeKey::BTN_ADD}));
     // A key with no button does nothing; a refused key beeps and still shows its button.
-    EXPECT_EQ(typed.TypeKey(-1), TapeOutcome{});
-    EXPECT_EQ(typed.TypeKey(qwerl::KeyCount), TapeOutcome{});
-    EXPECT_EQ(typed.TypeKey(qwerl::BTN_PERCENT), (TapeOutcome{true, qwerl::BTN_PERCENT}));
+    EXPECT_EQ(typed.TypeKey(std::nullopt), TapeOutcome{});
+    EXPECT_EQ(typed.TypeKey(TapeKey{qwerl::KeyCount}), TapeOutcome{});
+    EXPECT_EQ(typed.TypeKey(qwerl::TapeKey::BTN_PERCENT),
+              (TapeOutcome{true, qwerl::TapeKey::BTN_PERCENT}));
     EXPECT_EQ(typed.CalcState(), CalcState::STATE_OPERATOR);
 
-    EXPECT_EQ(typed.TypeKey(3), (TapeOutcome{false, 3}));
-    EXPECT_EQ(typed.TypeKey(qwerl::BTN_SIGN), (TapeOutcome{false, qwerl::BTN_SIGN}));
+    const TapeKey three = qwerl::DigitKey(3);
+    EXPECT_EQ(typed.TypeKey(three), (TapeOutcome{false, three}));
+    EXPECT_EQ(typed.TypeKey(qwerl::TapeKey::BTN_SIGN),
+              (TapeOutcome{false, qwerl::TapeKey::BTN_SIGN}));
     EXPECT_EQ(typed.displayCaption(), "-3.");
-    EXPECT_EQ(typed.TypeKey(qwerl::BTN_EQUALS), (TapeOutcome{false, qwerl::BTN_EQUALS}));
+    EXPECT_EQ(typed.TypeKey(qwerl::TapeKey::BTN_EQUALS),
+              (TapeOutcome{false, qwerl::TapeKey::BTN_EQUALS}));
     EXPECT_EQ(typed.displayCaption(), "2.");
 }
 
@@ -62,7 +68,7 @@ TEST(TapeEngineDisplay, EmptyUntilTheFirstKey)
     EXPECT_EQ(engine.displayCaption(), "");
     EXPECT_EQ(engine.TypeKey(qwerl::KeyForCharacter('a')), TapeOutcome{});
     EXPECT_EQ(engine.displayCaption(), "");
-    EXPECT_EQ(engine.DispatchKey(qwerl::BTN_MCLEAR), TapeOutcome{});
+    EXPECT_EQ(engine.DispatchKey(qwerl::TapeKey::BTN_MCLEAR), TapeOutcome{});
     EXPECT_EQ(engine.displayCaption(), "0.");
 }
 

@@ -31,24 +31,30 @@ struct PasteCase {
 
 TEST(TapeEnginePaste, TypesTheTextWithTheChosenAdditions)
 {
-    using qwerl::BTN_EQUALS;
+    using TapeKey::BTN_EQUALS;
     const Rows twelvePlusThirty{{"12.", " +"}, {"30.", " ="}, {"42.", " T"}, Blank};
     const PasteCase cases[] = {
-        {"1,234.5 none", "1,234.5", PasteAddWhere::PASTE_ADD_NONE, 0, "1,234.5", {}, {false, 5}},
+        {"1,234.5 none",
+         "1,234.5",
+         PasteAddWhere::PASTE_ADD_NONE,
+         0,
+         "1,234.5",
+         {},
+         {false, qwerl::DigitKey(5)}},
         {"1,234.5 after each number",
          "1,234.5",
          PasteAddWhere::PASTE_ADD_AFTER_NUMBER,
          0,
          "1,234.5",
          {},
-         {false, 5}},
+         {false, qwerl::DigitKey(5)}},
         {"1,234.5 after each line",
          "1,234.5",
          PasteAddWhere::PASTE_ADD_AFTER_LINE,
          0,
          "1,234.5",
          {},
-         {false, 5}},
+         {false, qwerl::DigitKey(5)}},
         {"CR LF lines, after each line",
          "12\r\n30\r\n=",
          PasteAddWhere::PASTE_ADD_AFTER_LINE,
@@ -84,16 +90,28 @@ TEST(TapeEnginePaste, TypesTheTextWithTheChosenAdditions)
          "1,230.",
          {{"1,230.", " T"}, Blank},
          {false, BTN_EQUALS}},
-        {"-5", "-5", PasteAddWhere::PASTE_ADD_NONE, 0, "5.", {{"0", " -"}}, {false, 5}},
-        {"abc none", "abc", PasteAddWhere::PASTE_ADD_NONE, 2, "", {}, {false, -1}},
+        {"-5",
+         "-5",
+         PasteAddWhere::PASTE_ADD_NONE,
+         0,
+         "5.",
+         {{"0", " -"}},
+         {false, qwerl::DigitKey(5)}},
+        {"abc none", "abc", PasteAddWhere::PASTE_ADD_NONE, 2, "", {}, {false, std::nullopt}},
         {"abc after each number, *",
          "abc",
          PasteAddWhere::PASTE_ADD_AFTER_NUMBER,
          2,
          "0.",
          {{"0", " *"}},
-         {false, qwerl::BTN_MUL}},
-        {"abc after each line", "abc", PasteAddWhere::PASTE_ADD_AFTER_LINE, 2, "", {}, {false, -1}},
+         {false, TapeKey::BTN_MUL}},
+        {"abc after each line",
+         "abc",
+         PasteAddWhere::PASTE_ADD_AFTER_LINE,
+         2,
+         "",
+         {},
+         {false, std::nullopt}},
         {"letters within lines",
          "12 apples\r\n30 pears\r\n=",
          PasteAddWhere::PASTE_ADD_AFTER_LINE,
@@ -114,21 +132,21 @@ TEST(TapeEnginePaste, TypesTheTextWithTheChosenAdditions)
          3,
          "4.",
          {{"12.", " /"}, {"3.", " /"}},
-         {false, qwerl::BTN_DIV}},
+         {false, TapeKey::BTN_DIV}},
         {"lines, after each line, *",
          "12\n3\n",
          PasteAddWhere::PASTE_ADD_AFTER_LINE,
          2,
          "36.",
          {{"12.", " *"}, {"3.", " *"}},
-         {false, qwerl::BTN_MUL}},
+         {false, TapeKey::BTN_MUL}},
         {"percent",
          "200+10%",
          PasteAddWhere::PASTE_ADD_NONE,
          0,
          "220.",
          {{"200.", " +"}, {"10.", " %="}, {"220.", " T"}, Blank},
-         {false, qwerl::BTN_PERCENT}},
+         {false, TapeKey::BTN_PERCENT}},
         {"power",
          "2^8=",
          PasteAddWhere::PASTE_ADD_NONE,
@@ -143,7 +161,7 @@ TEST(TapeEnginePaste, TypesTheTextWithTheChosenAdditions)
          0,
          "3.",
          {{"12.", " +"}},
-         {false, 3}},
+         {false, qwerl::DigitKey(3)}},
         {"options out of range",
          "12\n30\n=",
          qwerl::PasteAddWhereOf(9),
@@ -164,7 +182,7 @@ TEST(TapeEnginePaste, TypesTheTextWithTheChosenAdditions)
          0,
          "1.2",
          {},
-         {true, qwerl::BTN_POINT}},
+         {true, TapeKey::BTN_POINT}},
     };
     for (const PasteCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -183,7 +201,7 @@ TEST(TapeEnginePaste, ALineEndPressesTheOperatorOnce)
         SCOPED_TRACE(testing::PrintToString(std::string(text)));
         TapeEngine engine;
         EXPECT_EQ(engine.paste(text, PasteAddWhere::PASTE_ADD_AFTER_LINE, 0),
-                  (TapeOutcome{false, qwerl::BTN_ADD}));
+                  (TapeOutcome{false, TapeKey::BTN_ADD}));
         EXPECT_EQ(engine.displayCaption(), "6.");
         EXPECT_EQ(engine.tape().markChanges(), 0u);
         EXPECT_EQ(Printed(engine.tape()), (Rows{{"1.", " +"}, {"2.", " +"}, {"3.", " +"}}));
@@ -213,7 +231,7 @@ TEST(TapeEnginePaste, ALongColumnKeepsTheTapeLength)
     EXPECT_EQ(engine.tape().row(38).numberCell, "500,500.");
     EXPECT_EQ(engine.tape().row(37).numberCell, "1,000.");
     EXPECT_EQ(engine.tape().row(37).markCell, " =");
-    EXPECT_EQ(outcome.pressedButton, qwerl::BTN_EQUALS);
+    EXPECT_EQ(outcome.pressedButton, TapeKey::BTN_EQUALS);
 }
 
 // The paste rules typed key by key, as a user following them would: the reference for a paste.

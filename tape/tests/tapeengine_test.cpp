@@ -420,29 +420,29 @@ TEST(TapeEngineKeys, OperatorHighlight)
 {
     struct HighlightCase {
         const char* keys;
-        std::set<int> lit;
+        std::set<TapeKey> lit;
     };
     const HighlightCase cases[] = {
-        {"12 +", {qwerl::BTN_ADD}},
-        {"12 + *", {qwerl::BTN_MUL}},
+        {"12 +", {qwerl::TapeKey::BTN_ADD}},
+        {"12 + *", {qwerl::TapeKey::BTN_MUL}},
         {"12 + 3", {}},
-        {"12 + 3 -", {qwerl::BTN_SUB}},
+        {"12 + 3 -", {qwerl::TapeKey::BTN_SUB}},
         {"12 + 3 =", {}},
         {"12 + =", {}},
-        {"12 + 3 = ^", {qwerl::BTN_POW}},
+        {"12 + 3 = ^", {qwerl::TapeKey::BTN_POW}},
         {"12 + CE", {}},
         {"12 + +/-", {}},
         {"12 + sqrt", {}},
         {"5 / 0 +", {}},
         // Nothing but an operator's own completion clears a highlight.
-        {"12 + C", {qwerl::BTN_ADD}},
+        {"12 + C", {qwerl::TapeKey::BTN_ADD}},
     };
     for (const HighlightCase& c : cases) {
         SCOPED_TRACE(c.keys);
         TapeEngine engine;
         Press(engine, c.keys);
-        for (int key = 0; key < qwerl::KeyCount; ++key)
-            EXPECT_EQ(engine.isOperatorHighlighted(key), c.lit.count(key) == 1) << key;
+        for (const TapeKey key : qwerl::AllKeys)
+            EXPECT_EQ(engine.isOperatorHighlighted(key), c.lit.count(key) == 1) << KeyIndex(key);
     }
 }
 
@@ -505,19 +505,19 @@ TEST(TapeEngineKeys, PlainDecimalSpellsOutTheExponent)
 
 TEST(TapeEngineKeys, OperatorOfEachOperatorKey)
 {
-    const std::pair<int, Operator> keys[] = {
-        {qwerl::BTN_ADVANCE, Operator::OP_NONE}, // 23, the key before the operators
-        {qwerl::BTN_ADD, Operator::OP_ADD},      // 24
-        {qwerl::BTN_SUB, Operator::OP_SUB},
-        {qwerl::BTN_MUL, Operator::OP_MUL},
-        {qwerl::BTN_DIV, Operator::OP_DIV},
-        {qwerl::BTN_POW, Operator::OP_POW}, // 28
-        {qwerl::KeyCount, Operator::OP_NONE},
-        {0, Operator::OP_NONE},
-        {-1, Operator::OP_NONE},
+    const std::pair<TapeKey, Operator> keys[] = {
+        {qwerl::TapeKey::BTN_ADVANCE, Operator::OP_NONE}, // 23, the key before the operators
+        {qwerl::TapeKey::BTN_ADD, Operator::OP_ADD},      // 24
+        {qwerl::TapeKey::BTN_SUB, Operator::OP_SUB},
+        {qwerl::TapeKey::BTN_MUL, Operator::OP_MUL},
+        {qwerl::TapeKey::BTN_DIV, Operator::OP_DIV},
+        {qwerl::TapeKey::BTN_POW, Operator::OP_POW}, // 28
+        {TapeKey{qwerl::KeyCount}, Operator::OP_NONE},
+        {TapeKey{0}, Operator::OP_NONE},
+        {TapeKey{-1}, Operator::OP_NONE},
     };
     for (const auto& [key, op] : keys) {
-        SCOPED_TRACE(key);
+        SCOPED_TRACE(static_cast<int>(key));
         EXPECT_EQ(qwerl::OperatorOfKey(key), op);
     }
     EXPECT_EQ(qwerl::OperatorSymbol(Operator::OP_NONE), "");

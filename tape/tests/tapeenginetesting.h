@@ -16,9 +16,15 @@
 
 namespace qwerl {
 
+inline void PrintTo(TapeKey key, std::ostream* os) { *os << "TapeKey " << KeyIndex(key); }
 inline void PrintTo(const TapeOutcome& outcome, std::ostream* os)
 {
-    *os << "{beeped " << outcome.beeped << ", pressed " << outcome.pressedButton << "}";
+    *os << "{beeped " << outcome.beeped << ", pressed ";
+    if (outcome.pressedButton)
+        PrintTo(*outcome.pressedButton, os);
+    else
+        *os << "none";
+    *os << "}";
 }
 
 inline void PrintTo(CalcState state, std::ostream* os)
@@ -44,36 +50,40 @@ using qwerl::DisplaySync;
 using qwerl::Operator;
 using qwerl::PasteAddWhere;
 using qwerl::TapeEngine;
+using qwerl::TapeKey;
 using qwerl::TapeOutcome;
 using Rows = std::vector<std::pair<std::string, std::string>>;
 
 // Keys are written as the user reads them: "12 + 3 =", "9 + 16 sqrt", "12 + CE 3 =". A number is
 // typed digit by digit; "+/-" is the sign key, "BS" backspace, "ADV" the paper advance.
-inline int KeyOf(const std::string& token)
+inline TapeKey KeyOf(const std::string& token)
 {
-    static const std::pair<const char*, int> named[] = {
-        {".", qwerl::BTN_POINT},   {"sqrt", qwerl::BTN_SQRT},     {"%", qwerl::BTN_PERCENT},
-        {"1/x", qwerl::BTN_RECIP}, {"=", qwerl::BTN_EQUALS},      {"M+", qwerl::BTN_MPLUS},
-        {"MS", qwerl::BTN_MSTORE}, {"MR", qwerl::BTN_MRECALL},    {"MC", qwerl::BTN_MCLEAR},
-        {"C", qwerl::BTN_CLEAR},   {"CE", qwerl::BTN_CLEARENTRY}, {"BS", qwerl::BTN_BACKSPACE},
-        {"+/-", qwerl::BTN_SIGN},  {"ADV", qwerl::BTN_ADVANCE},   {"+", qwerl::BTN_ADD},
-        {"-", qwerl::BTN_SUB},     {"*", qwerl::BTN_MUL},         {"/", qwerl::BTN_DIV},
-        {"^", qwerl::BTN_POW},
+    static const std::pair<const char*, TapeKey> named[] = {
+        {".", TapeKey::BTN_POINT},       {"sqrt", TapeKey::BTN_SQRT},
+        {"%", TapeKey::BTN_PERCENT},     {"1/x", TapeKey::BTN_RECIP},
+        {"=", TapeKey::BTN_EQUALS},      {"M+", TapeKey::BTN_MPLUS},
+        {"MS", TapeKey::BTN_MSTORE},     {"MR", TapeKey::BTN_MRECALL},
+        {"MC", TapeKey::BTN_MCLEAR},     {"C", TapeKey::BTN_CLEAR},
+        {"CE", TapeKey::BTN_CLEARENTRY}, {"BS", TapeKey::BTN_BACKSPACE},
+        {"+/-", TapeKey::BTN_SIGN},      {"ADV", TapeKey::BTN_ADVANCE},
+        {"+", TapeKey::BTN_ADD},         {"-", TapeKey::BTN_SUB},
+        {"*", TapeKey::BTN_MUL},         {"/", TapeKey::BTN_DIV},
+        {"^", TapeKey::BTN_POW},
     };
     for (const auto& [name, key] : named)
         if (token == name)
             return key;
     ADD_FAILURE() << "unknown key " << token;
-    return -1;
+    return TapeKey{-1};
 }
 
 // Clicks the keys; returns how many of them beeped.
 inline int Press(TapeEngine& engine, const std::string& keys)
 {
     int beeps = 0;
-    const auto click = [&](int key) {
+    const auto click = [&](TapeKey key) {
         const TapeOutcome outcome = engine.DispatchKey(key);
-        EXPECT_EQ(outcome.pressedButton, -1) << "a click shows no button pressed";
+        EXPECT_EQ(outcome.pressedButton, std::nullopt) << "a click shows no button pressed";
         beeps += outcome.beeped ? 1 : 0;
     };
     std::istringstream in(keys);
@@ -83,7 +93,7 @@ inline int Press(TapeEngine& engine, const std::string& keys)
             token.find_first_not_of("0123456789.") == std::string::npos && token != ".";
         if (number) {
             for (const char c : token)
-                click(c == '.' ? qwerl::BTN_POINT : c - '0');
+                click(c == '.' ? TapeKey::BTN_POINT : qwerl::DigitKey(c - '0'));
         } else {
             click(KeyOf(token));
         }

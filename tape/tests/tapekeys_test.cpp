@@ -7,26 +7,57 @@
 
 #include <gtest/gtest.h>
 
-namespace qwerl {
-
-void PrintTo(const TapeKeys& keys, std::ostream* os)
-{
-    *os << "{swallowed " << keys.swallowed << ", key-down button " << keys.keyDownButton
-        << ", character " << keys.character << ", its button " << keys.characterButton << "}";
-}
-
-} // namespace qwerl
+#include <optional>
+#include <ostream>
 
 namespace {
 
+using qwerl::TapeKey;
 using qwerl::TapeKeys;
+
+// What the two steps make of a key: the key-down step's reading, and the button the character
+// step reaches with the character.
+struct Steps {
+    bool swallowed;
+    std::optional<TapeKey> keyDownButton;
+    int character;
+    std::optional<TapeKey> characterButton;
+
+    bool operator==(const Steps&) const = default;
+};
+
+void PrintTo(const std::optional<TapeKey>& key, std::ostream* os)
+{
+    if (key)
+        *os << qwerl::KeyIndex(*key);
+    else
+        *os << "none";
+}
+
+void PrintTo(const Steps& steps, std::ostream* os)
+{
+    *os << "{swallowed " << steps.swallowed << ", key-down button ";
+    PrintTo(steps.keyDownButton, os);
+    *os << ", character " << steps.character << ", its button ";
+    PrintTo(steps.characterButton, os);
+    *os << "}";
+}
+
+Steps StepsOf(const QKeyEvent& event)
+{
+    const TapeKeys keys = TapeKeys::Of(event);
+    return {keys.swallowed, keys.keyDownButton, keys.character,
+            qwerl::KeyForCharacter(keys.character)};
+}
+
+constexpr std::nullopt_t noKey = std::nullopt;
 
 struct KeyRow {
     const char* name;
     Qt::Key key;
     Qt::KeyboardModifiers modifiers;
     const char* text;
-    TapeKeys steps;
+    Steps steps;
 };
 
 TEST(TapeKeys, KeyDownStepFirstThenTheCharacter)
@@ -34,45 +65,45 @@ TEST(TapeKeys, KeyDownStepFirstThenTheCharacter)
     const Qt::KeyboardModifiers none;
     const KeyRow rows[] = {
         // Enter and Space are swallowed; Enter goes on as character 13, "=".
-        {"Return", Qt::Key_Return, none, "\r", {true, -1, 13, qwerl::BTN_EQUALS}},
+        {"Return", Qt::Key_Return, none, "\r", {true, noKey, 13, TapeKey::BTN_EQUALS}},
         {"keypad Enter",
          Qt::Key_Enter,
          Qt::KeypadModifier,
          "\r",
-         {true, -1, 13, qwerl::BTN_EQUALS}},
-        {"Space", Qt::Key_Space, none, " ", {true, -1, ' ', -1}},
-        {"Delete", Qt::Key_Delete, none, "\x7f", {false, qwerl::BTN_CLEARENTRY, -1, -1}},
-        {"F2", Qt::Key_F2, none, "", {false, qwerl::BTN_SIGN, -1, -1}},
-        {"F3", Qt::Key_F3, none, "", {false, qwerl::BTN_SQRT, -1, -1}},
-        {"F4", Qt::Key_F4, none, "", {false, qwerl::BTN_RECIP, -1, -1}},
-        {"F5", Qt::Key_F5, none, "", {false, qwerl::BTN_MCLEAR, -1, -1}},
-        {"F6", Qt::Key_F6, none, "", {false, qwerl::BTN_MRECALL, -1, -1}},
-        {"F7", Qt::Key_F7, none, "", {false, qwerl::BTN_MSTORE, -1, -1}},
-        {"F8", Qt::Key_F8, none, "", {false, qwerl::BTN_MPLUS, -1, -1}},
-        {"F9", Qt::Key_F9, none, "", {false, qwerl::BTN_ADVANCE, -1, -1}},
-        {"Shift+F2", Qt::Key_F2, Qt::ShiftModifier, "", {false, qwerl::BTN_SIGN, -1, -1}},
-        {"F1", Qt::Key_F1, none, "", {false, -1, -1, -1}},
-        {"F10", Qt::Key_F10, none, "", {false, -1, -1, -1}},
-        {"Right", Qt::Key_Right, none, "", {false, -1, -1, -1}},
-        {"5", Qt::Key_5, none, "5", {false, -1, '5', 5}},
-        {"keypad 5", Qt::Key_5, Qt::KeypadModifier, "5", {false, -1, '5', 5}},
-        {"+", Qt::Key_Plus, Qt::ShiftModifier, "+", {false, -1, '+', qwerl::BTN_ADD}},
-        {"%", Qt::Key_Percent, Qt::ShiftModifier, "%", {false, -1, '%', qwerl::BTN_PERCENT}},
-        {"^", Qt::Key_AsciiCircum, Qt::ShiftModifier, "^", {false, -1, '^', qwerl::BTN_POW}},
-        {"Escape", Qt::Key_Escape, none, "\x1b", {false, -1, 27, qwerl::BTN_CLEAR}},
-        {"Backspace", Qt::Key_Backspace, none, "\b", {false, -1, 8, qwerl::BTN_BACKSPACE}},
-        {"a letter", Qt::Key_A, none, "a", {false, -1, 'a', -1}},
+         {true, noKey, 13, TapeKey::BTN_EQUALS}},
+        {"Space", Qt::Key_Space, none, " ", {true, noKey, ' ', noKey}},
+        {"Delete", Qt::Key_Delete, none, "\x7f", {false, TapeKey::BTN_CLEARENTRY, -1, noKey}},
+        {"F2", Qt::Key_F2, none, "", {false, TapeKey::BTN_SIGN, -1, noKey}},
+        {"F3", Qt::Key_F3, none, "", {false, TapeKey::BTN_SQRT, -1, noKey}},
+        {"F4", Qt::Key_F4, none, "", {false, TapeKey::BTN_RECIP, -1, noKey}},
+        {"F5", Qt::Key_F5, none, "", {false, TapeKey::BTN_MCLEAR, -1, noKey}},
+        {"F6", Qt::Key_F6, none, "", {false, TapeKey::BTN_MRECALL, -1, noKey}},
+        {"F7", Qt::Key_F7, none, "", {false, TapeKey::BTN_MSTORE, -1, noKey}},
+        {"F8", Qt::Key_F8, none, "", {false, TapeKey::BTN_MPLUS, -1, noKey}},
+        {"F9", Qt::Key_F9, none, "", {false, TapeKey::BTN_ADVANCE, -1, noKey}},
+        {"Shift+F2", Qt::Key_F2, Qt::ShiftModifier, "", {false, TapeKey::BTN_SIGN, -1, noKey}},
+        {"F1", Qt::Key_F1, none, "", {false, noKey, -1, noKey}},
+        {"F10", Qt::Key_F10, none, "", {false, noKey, -1, noKey}},
+        {"Right", Qt::Key_Right, none, "", {false, noKey, -1, noKey}},
+        {"5", Qt::Key_5, none, "5", {false, noKey, '5', qwerl::DigitKey(5)}},
+        {"keypad 5", Qt::Key_5, Qt::KeypadModifier, "5", {false, noKey, '5', qwerl::DigitKey(5)}},
+        {"+", Qt::Key_Plus, Qt::ShiftModifier, "+", {false, noKey, '+', TapeKey::BTN_ADD}},
+        {"%", Qt::Key_Percent, Qt::ShiftModifier, "%", {false, noKey, '%', TapeKey::BTN_PERCENT}},
+        {"^", Qt::Key_AsciiCircum, Qt::ShiftModifier, "^", {false, noKey, '^', TapeKey::BTN_POW}},
+        {"Escape", Qt::Key_Escape, none, "\x1b", {false, noKey, 27, TapeKey::BTN_CLEAR}},
+        {"Backspace", Qt::Key_Backspace, none, "\b", {false, noKey, 8, TapeKey::BTN_BACKSPACE}},
+        {"a letter", Qt::Key_A, none, "a", {false, noKey, 'a', noKey}},
         // Combinations with Ctrl, Alt or Meta type nothing.
-        {"Ctrl+C", Qt::Key_C, Qt::ControlModifier, "\x03", {false, -1, -1, -1}},
-        {"Alt+5", Qt::Key_5, Qt::AltModifier, "5", {false, -1, -1, -1}},
-        {"Meta+5", Qt::Key_5, Qt::MetaModifier, "5", {false, -1, -1, -1}},
-        {"two characters at once", Qt::Key_unknown, none, "55", {false, -1, -1, -1}},
+        {"Ctrl+C", Qt::Key_C, Qt::ControlModifier, "\x03", {false, noKey, -1, noKey}},
+        {"Alt+5", Qt::Key_5, Qt::AltModifier, "5", {false, noKey, -1, noKey}},
+        {"Meta+5", Qt::Key_5, Qt::MetaModifier, "5", {false, noKey, -1, noKey}},
+        {"two characters at once", Qt::Key_unknown, none, "55", {false, noKey, -1, noKey}},
     };
     for (const KeyRow& row : rows) {
         SCOPED_TRACE(row.name);
         const QKeyEvent event(QEvent::KeyPress, row.key, row.modifiers,
                               QString::fromLatin1(row.text));
-        EXPECT_EQ(TapeKeys::Of(event), row.steps);
+        EXPECT_EQ(StepsOf(event), row.steps);
     }
 }
 

@@ -52,7 +52,8 @@ TEST(TapeModel, FollowsTheTapeThroughEveryKindOfChange)
         {"12 +", [&] { Type(engine, "12+"); }},
         {"operator replaced", [&] { Type(engine, "*"); }},
         {"3 =", [&] { Type(engine, "3="); }},
-        {"paper advance", [&] { EXPECT_FALSE(engine.DispatchKey(qwerl::BTN_ADVANCE).beeped); }},
+        {"paper advance",
+         [&] { EXPECT_FALSE(engine.DispatchKey(qwerl::TapeKey::BTN_ADVANCE).beeped); }},
         {"past the tape length",
          [&] {
              for (int i = 0; i < 20; ++i)

@@ -26,7 +26,9 @@ int main(int argc, char** argv)
     qwerl::ScriptedDialogs dialogs;
     qwerl::TapeSettingsStore settings(qwerl::SettingsFilePath());
     qwerl::FormCalc window(dialogs, settings);
-    for (const int key : {1, 2, qwerl::BTN_ADD, 3, qwerl::BTN_EQUALS})
+    for (const qwerl::TapeKey key :
+         {qwerl::DigitKey(1), qwerl::DigitKey(2), qwerl::TapeKey::BTN_ADD, qwerl::DigitKey(3),
+          qwerl::TapeKey::BTN_EQUALS})
         window.TCButton_Click(key);
     dialogs.saveAnswers.push_back(QString::fromLocal8Bit(argv[1]));
     window.mnu_File_Click(qwerl::FormCalc::FILE_SAVE_AS);
