@@ -428,7 +428,8 @@ void FormCalc::chooseNumberFormat(int mode)
 
 void FormCalc::chooseTapeFont()
 {
-    const std::optional<QFont> chosen = m_dialogs.chooseFont(this, m_gridTape->font());
+    const std::optional<QFont> chosen =
+        m_dialogs.chooseFont(this, {m_gridTape->font(), FontSizeMin, FontSizeMax});
     if (!chosen)
         return;
     double points = chosen->pointSizeF();

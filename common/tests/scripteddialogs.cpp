@@ -60,9 +60,9 @@ QString ScriptedDialogs::askText(QWidget*, const QString& title, const QString& 
     return answer;
 }
 
-std::optional<QFont> ScriptedDialogs::chooseFont(QWidget*, const QFont& initial)
+std::optional<QFont> ScriptedDialogs::chooseFont(QWidget*, const FontRequest& request)
 {
-    fontRequests.push_back(initial);
+    fontRequests.push_back(request);
     if (fontAnswers.empty()) {
         ADD_FAILURE() << "unexpected font dialog";
         return std::nullopt;

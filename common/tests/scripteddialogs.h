@@ -35,7 +35,7 @@ public:
 
     std::vector<Message> messages;
     std::vector<Prompt> prompts;
-    std::vector<QFont> fontRequests;
+    std::vector<FontRequest> fontRequests;
     std::vector<SaveFileRequest> saveRequests;
     std::deque<ProgressLog> progresses;
 
@@ -54,7 +54,7 @@ public:
     void showMessage(QWidget* parent, const QString& title, const QString& text,
                      MessageKind kind) override;
     QString askText(QWidget* parent, const QString& title, const QString& prompt) override;
-    std::optional<QFont> chooseFont(QWidget* parent, const QFont& initial) override;
+    std::optional<QFont> chooseFont(QWidget* parent, const FontRequest& request) override;
     std::optional<QString> chooseSaveFile(QWidget* parent, const SaveFileRequest& request) override;
     int runModal(QDialog* dialog) override;
     std::unique_ptr<Progress> startProgress(QWidget* parent, const QString& title,

@@ -1,7 +1,7 @@
 #include "common/ui/dialogs.h"
 
+#include "common/ui/fontdialog.h"
 #include "common/ui/savefiledialog.h"
-#include "common/ui/tapefontdialog.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -155,9 +155,9 @@ QString QtDialogs::askText(QWidget* parent, const QString& title, const QString&
     return ok ? text : QString();
 }
 
-std::optional<QFont> QtDialogs::chooseFont(QWidget* parent, const QFont& initial)
+std::optional<QFont> QtDialogs::chooseFont(QWidget* parent, const FontRequest& request)
 {
-    TapeFontDialog dialog(*this, initial, parent);
+    FontDialog dialog(*this, request, parent);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.selectedFont();

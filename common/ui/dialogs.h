@@ -2,6 +2,7 @@
 
 // Every modal thing a window shows goes through this interface. The program passes QtDialogs,
 // which shows the real Qt dialogs; tests pass scripted answers, so no test ever blocks on a dialog.
+#include <QFont>
 #include <QString>
 #include <QStringList>
 
@@ -9,7 +10,6 @@
 #include <optional>
 
 class QDialog;
-class QFont;
 class QWidget;
 
 namespace qwerl {
@@ -22,6 +22,12 @@ struct SaveFileRequest {
     QString proposedPath;  // file name, or a full path, shown in the name field
     QStringList filters;   // Qt filter strings, "Tape Files (*.tap)", ...
     QString defaultSuffix; // added when the typed name has none ("TAP")
+};
+
+struct FontRequest {
+    QFont initial; // face, size, bold and italic selected when the dialog opens
+    int minPoints; // the sizes OK takes, in points
+    int maxPoints;
 };
 
 // A long piece of work under way, shown with a Cancel button. From its start until it is destroyed
@@ -44,9 +50,8 @@ public:
                              MessageKind kind) = 0;
     // An input prompt; "" when cancelled.
     virtual QString askText(QWidget* parent, const QString& title, const QString& prompt) = 0;
-    // The tape's font dialog (Latin faces, bold, italic, FontSizeMin to FontSizeMax points);
-    // nothing when cancelled.
-    virtual std::optional<QFont> chooseFont(QWidget* parent, const QFont& initial) = 0;
+    // The font dialog (Latin faces, bold, italic, the request's sizes); nothing when cancelled.
+    virtual std::optional<QFont> chooseFont(QWidget* parent, const FontRequest& request) = 0;
     // The Save As dialog (it asks before replacing a file and refuses a name whose folder does not
     // exist); nothing when cancelled.
     virtual std::optional<QString> chooseSaveFile(QWidget* parent,
@@ -64,7 +69,7 @@ public:
     void showMessage(QWidget* parent, const QString& title, const QString& text,
                      MessageKind kind) override;
     QString askText(QWidget* parent, const QString& title, const QString& prompt) override;
-    std::optional<QFont> chooseFont(QWidget* parent, const QFont& initial) override;
+    std::optional<QFont> chooseFont(QWidget* parent, const FontRequest& request) override;
     std::optional<QString> chooseSaveFile(QWidget* parent, const SaveFileRequest& request) override;
     int runModal(QDialog* dialog) override;
     std::unique_ptr<Progress> startProgress(QWidget* parent, const QString& title,

@@ -148,7 +148,9 @@ TEST_P(FormCalcFonts, ChosenFontSizeIsHeldInSixToTwentyPoints)
     dialogs.fontAnswers.push_back(chosen);
     item("mnu_View_1")->trigger();
     ASSERT_EQ(dialogs.fontRequests.size(), 1u);
-    EXPECT_EQ(dialogs.fontRequests[0].pointSizeF(), 8.0);
+    EXPECT_EQ(dialogs.fontRequests[0].initial.pointSizeF(), 8.0);
+    EXPECT_EQ(dialogs.fontRequests[0].minPoints, 6);
+    EXPECT_EQ(dialogs.fontRequests[0].maxPoints, 20);
     const QFont tapeFont = grid()->font();
     EXPECT_EQ(tapeFont.pointSizeF(), GetParam().applied);
     EXPECT_TRUE(tapeFont.italic());

@@ -1,7 +1,4 @@
-#include "common/ui/tapefontdialog.h"
-
-#include "common/ui/dialogs.h"
-#include "tape/tapelimits.h"
+#include "common/ui/fontdialog.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -26,14 +23,14 @@ namespace qwerl {
 namespace {
 
 // The font database names a face twice or more as "Family [Foundry]" when foundries share it;
-// the tape stores the face alone, as Qt matches it.
+// the face alone is what Qt matches.
 QString FaceName(const QString& family)
 {
     const qsizetype foundry = family.indexOf(QStringLiteral(" ["));
     return foundry < 0 ? family : family.left(foundry);
 }
 
-bool ShowsTapeText(const QString& family)
+bool ShowsLatinText(const QString& family)
 {
     if (QFontDatabase::isPrivateFamily(family))
         return false;
@@ -45,32 +42,35 @@ QString SizeText(qreal points) { return QString::number(points); }
 
 } // namespace
 
-QStringList TapeFontDialog::TapeFaces()
+QStringList FontDialog::LatinTextFaces()
 {
     QStringList faces;
     for (const QString& family : QFontDatabase::families()) {
         const QString face = FaceName(family);
-        if (!faces.contains(face) && ShowsTapeText(family))
+        if (!faces.contains(face) && ShowsLatinText(family))
             faces << face;
     }
     return faces;
 }
 
-TapeFontDialog::TapeFontDialog(Dialogs& dialogs, const QFont& initial, QWidget* parent)
-    : QDialog(parent), m_dialogs(dialogs)
+FontDialog::FontDialog(Dialogs& dialogs, const FontRequest& request, QWidget* parent)
+    : QDialog(parent),
+      m_dialogs(dialogs),
+      m_minPoints(request.minPoints),
+      m_maxPoints(request.maxPoints)
 {
     setWindowTitle(QStringLiteral("Select Font"));
 
     auto* faceLabel = new QLabel(QStringLiteral("&Font:"), this);
     m_faceList = new QListWidget(this);
     m_faceList->setObjectName(QStringLiteral("FaceList"));
-    m_faceList->addItems(TapeFaces());
+    m_faceList->addItems(LatinTextFaces());
     faceLabel->setBuddy(m_faceList);
 
     auto* sizeLabel = new QLabel(QStringLiteral("&Size:"), this);
     m_sizeBox = new QLineEdit(this);
     m_sizeBox->setObjectName(QStringLiteral("SizeBox"));
-    // Any number may be typed, so that OK can say which sizes the tape takes.
+    // Any number may be typed, so that OK can say which sizes it takes.
     m_sizeBox->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("[0-9]{0,3}(\\.[0-9]?)?")), m_sizeBox));
     sizeLabel->setBuddy(m_sizeBox);
@@ -97,14 +97,14 @@ TapeFontDialog::TapeFontDialog(Dialogs& dialogs, const QFont& initial, QWidget* 
     m_preview->setAlignment(Qt::AlignCenter);
     m_preview->setFrameShape(QFrame::StyledPanel);
     m_preview->setFrameShadow(QFrame::Sunken);
-    m_preview->setFixedHeight(int(std::ceil(FontSizeMax * logicalDpiY() / 72.0 * 1.5)) + 8);
+    m_preview->setFixedHeight(int(std::ceil(m_maxPoints * logicalDpiY() / 72.0 * 1.5)) + 8);
     m_preview->setMinimumWidth(fontMetrics().horizontalAdvance(QLatin1Char('0')) * 36);
     auto* sampleLayout = new QVBoxLayout(sample);
     sampleLayout->addWidget(m_preview);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &TapeFontDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &TapeFontDialog::reject);
+    connect(buttons, &QDialogButtonBox::accepted, this, &FontDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &FontDialog::reject);
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(faceLabel, 0, 0);
@@ -117,11 +117,12 @@ TapeFontDialog::TapeFontDialog(Dialogs& dialogs, const QFont& initial, QWidget* 
     grid->addWidget(buttons, 5, 0, 1, 2);
     grid->setSizeConstraint(QLayout::SetFixedSize);
 
+    const QFont& initial = request.initial;
     selectFace(initial);
     qreal points = initial.pointSizeF();
     if (points <= 0)
         points = QFontInfo(initial).pointSizeF();
-    m_previewSize = std::clamp(points, qreal(FontSizeMin), qreal(FontSizeMax));
+    m_previewSize = std::clamp(points, qreal(m_minPoints), qreal(m_maxPoints));
     m_sizeBox->setText(SizeText(points));
     fillSizes();
     m_boldBox->setChecked(initial.bold());
@@ -131,15 +132,15 @@ TapeFontDialog::TapeFontDialog(Dialogs& dialogs, const QFont& initial, QWidget* 
         fillSizes();
         updatePreview();
     });
-    connect(m_sizeBox, &QLineEdit::textEdited, this, &TapeFontDialog::sizeTyped);
-    connect(m_sizeList, &QListWidget::currentRowChanged, this, &TapeFontDialog::sizePicked);
-    connect(m_boldBox, &QCheckBox::toggled, this, &TapeFontDialog::updatePreview);
-    connect(m_italicBox, &QCheckBox::toggled, this, &TapeFontDialog::updatePreview);
+    connect(m_sizeBox, &QLineEdit::textEdited, this, &FontDialog::sizeTyped);
+    connect(m_sizeList, &QListWidget::currentRowChanged, this, &FontDialog::sizePicked);
+    connect(m_boldBox, &QCheckBox::toggled, this, &FontDialog::updatePreview);
+    connect(m_italicBox, &QCheckBox::toggled, this, &FontDialog::updatePreview);
     updatePreview();
     m_faceList->setFocus();
 }
 
-void TapeFontDialog::selectFace(const QFont& initial)
+void FontDialog::selectFace(const QFont& initial)
 {
     // The face asked for, else the one Qt put in its place, else the first.
     for (const QString& face :
@@ -153,8 +154,8 @@ void TapeFontDialog::selectFace(const QFont& initial)
     m_faceList->setCurrentRow(0);
 }
 
-// The sizes of the face that the tape takes; a scalable face offers the standard sizes.
-void TapeFontDialog::fillSizes()
+// The sizes of the face that the request allows; a scalable face offers the standard sizes.
+void FontDialog::fillSizes()
 {
     QList<int> sizes;
     if (const QListWidgetItem* face = m_faceList->currentItem())
@@ -164,23 +165,23 @@ void TapeFontDialog::fillSizes()
     const QSignalBlocker blocker(m_sizeList);
     m_sizeList->clear();
     for (int size : sizes) {
-        if (size >= FontSizeMin && size <= FontSizeMax)
+        if (size >= m_minPoints && size <= m_maxPoints)
             m_sizeList->addItem(SizeText(size));
     }
     sizeTyped();
 }
 
-std::optional<qreal> TapeFontDialog::typedSize() const
+std::optional<qreal> FontDialog::typedSize() const
 {
     bool ok = false;
     const qreal points = QLocale::c().toDouble(m_sizeBox->text(), &ok);
-    if (!ok || points < FontSizeMin || points > FontSizeMax)
+    if (!ok || points < m_minPoints || points > m_maxPoints)
         return std::nullopt;
     return points;
 }
 
 // A size typed selects its row in the list, when it has one.
-void TapeFontDialog::sizeTyped()
+void FontDialog::sizeTyped()
 {
     const std::optional<qreal> points = typedSize();
     const QList<QListWidgetItem*> rows =
@@ -198,7 +199,7 @@ void TapeFontDialog::sizeTyped()
     updatePreview();
 }
 
-void TapeFontDialog::sizePicked()
+void FontDialog::sizePicked()
 {
     if (const QListWidgetItem* row = m_sizeList->currentItem()) {
         m_sizeBox->setText(row->text());
@@ -206,7 +207,7 @@ void TapeFontDialog::sizePicked()
     }
 }
 
-QFont TapeFontDialog::selectedFont() const
+QFont FontDialog::selectedFont() const
 {
     const QListWidgetItem* face = m_faceList->currentItem();
     QFont font(face ? face->text() : QString());
@@ -216,20 +217,20 @@ QFont TapeFontDialog::selectedFont() const
     return font;
 }
 
-void TapeFontDialog::updatePreview()
+void FontDialog::updatePreview()
 {
     QFont font = selectedFont();
     font.setPointSizeF(m_previewSize);
     m_preview->setFont(font);
 }
 
-void TapeFontDialog::accept()
+void FontDialog::accept()
 {
     if (!typedSize()) {
         m_dialogs.showMessage(this, windowTitle(),
                               QStringLiteral("Size must be between %1 and %2 points.")
-                                  .arg(FontSizeMin)
-                                  .arg(FontSizeMax),
+                                  .arg(m_minPoints)
+                                  .arg(m_maxPoints),
                               MessageKind::Warning);
         m_sizeBox->setFocus();
         m_sizeBox->selectAll();

@@ -1,9 +1,7 @@
 #include "common/ui/dialogs.h"
 
 #include "common/tests/scripteddialogs.h"
-#include "common/ui/tapefontdialog.h"
-
-#include "tape/tapelimits.h"
+#include "common/ui/fontdialog.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -33,10 +31,16 @@ bool ClickRow(QListWidget& list, const QString& text)
     return list.currentItem() == items.constFirst();
 }
 
-// The font dialog the program shows offers only what the tape keeps: no underline, strikeout or
-// writing system, sizes FontSizeMin to FontSizeMax; a face clicked, a size typed and OK give
-// that font with the initial bold and italic.
-TEST(TapeFontDialogSeamTest, OffersOnlyWhatTheTapeKeepsAndGivesTheChoice)
+// The sizes the tape asks for.
+constexpr int MinPoints = 6;
+constexpr int MaxPoints = 20;
+
+qwerl::FontRequest Request(const QFont& initial) { return {initial, MinPoints, MaxPoints}; }
+
+// The font dialog the program shows offers only what was asked for: no underline, strikeout or
+// writing system, sizes MinPoints to MaxPoints; a face clicked, a size typed and OK give that font
+// with the initial bold and italic.
+TEST(FontDialogSeamTest, OffersOnlyWhatWasAskedForAndGivesTheChoice)
 {
     QStringList checkBoxes;
     QStringList sizes;
@@ -52,7 +56,7 @@ TEST(TapeFontDialogSeamTest, OffersOnlyWhatTheTapeKeepsAndGivesTheChoice)
         auto* buttons = dialog->findChild<QDialogButtonBox*>();
         if (!faces || !sizeList || !sizeBox || !buttons || !buttons->button(QDialogButtonBox::Ok)) {
             dialog->reject();
-            FAIL() << "not the tape's font dialog";
+            FAIL() << "not the program's font dialog";
         }
         for (int row = 0; row < sizeList->count(); ++row)
             sizes << sizeList->item(row)->text();
@@ -66,15 +70,15 @@ TEST(TapeFontDialogSeamTest, OffersOnlyWhatTheTapeKeepsAndGivesTheChoice)
     initial.setPointSizeF(8);
     initial.setBold(true);
     qwerl::QtDialogs dialogs;
-    const std::optional<QFont> chosen = dialogs.chooseFont(nullptr, initial);
+    const std::optional<QFont> chosen = dialogs.chooseFont(nullptr, Request(initial));
 
     EXPECT_EQ(checkBoxes.join(QLatin1Char(' ')).toStdString(), "&Bold &Italic");
     ASSERT_FALSE(sizes.isEmpty());
-    EXPECT_EQ(sizes.constFirst(), QString::number(qwerl::FontSizeMin));
-    EXPECT_EQ(sizes.constLast(), QString::number(qwerl::FontSizeMax));
+    EXPECT_EQ(sizes.constFirst(), QString::number(MinPoints));
+    EXPECT_EQ(sizes.constLast(), QString::number(MaxPoints));
     for (const QString& size : sizes) {
-        EXPECT_GE(size.toDouble(), qwerl::FontSizeMin) << size.toStdString();
-        EXPECT_LE(size.toDouble(), qwerl::FontSizeMax) << size.toStdString();
+        EXPECT_GE(size.toDouble(), MinPoints) << size.toStdString();
+        EXPECT_LE(size.toDouble(), MaxPoints) << size.toStdString();
     }
     EXPECT_TRUE(faceClicked);
     ASSERT_TRUE(chosen);
@@ -94,7 +98,7 @@ QFont Font(const char* face, qreal points, bool bold, bool italic)
 }
 
 // The real dialog, shown without blocking; its messages go to the scripted seam.
-class TapeFontDialogTest : public ::testing::Test {
+class FontDialogTest : public ::testing::Test {
 protected:
     qwerl::ScriptedDialogs dialogs;
 
@@ -126,10 +130,10 @@ protected:
     }
 };
 
-// Only faces that show the tape's text: Latin, no symbol font, no private family.
-TEST_F(TapeFontDialogTest, OffersTheLatinFacesThatAreNotSymbolFonts)
+// Only faces that show Latin text: no symbol font, no private family.
+TEST_F(FontDialogTest, OffersTheLatinFacesThatAreNotSymbolFonts)
 {
-    const QStringList faces = qwerl::TapeFontDialog::TapeFaces();
+    const QStringList faces = qwerl::FontDialog::LatinTextFaces();
     for (const QString& family : QFontDatabase::families()) {
         const QString face = family.left(family.indexOf(QStringLiteral(" [")));
         const QList<QFontDatabase::WritingSystem> systems = QFontDatabase::writingSystems(family);
@@ -145,7 +149,7 @@ TEST_F(TapeFontDialogTest, OffersTheLatinFacesThatAreNotSymbolFonts)
     for (const char* face : {"Liberation Sans", "DejaVu Sans"})
         EXPECT_TRUE(faces.contains(QString::fromLatin1(face))) << face;
 
-    qwerl::TapeFontDialog dialog(dialogs, Font("Liberation Sans", 8, false, false));
+    qwerl::FontDialog dialog(dialogs, Request(Font("Liberation Sans", 8, false, false)));
     const auto* list = Child<QListWidget>(dialog, "FaceList");
     ASSERT_NE(list, nullptr);
     QStringList listed;
@@ -160,14 +164,14 @@ struct InitialCase {
     const char* face; // selected in the list
 };
 
-class TapeFontDialogInitialTest : public TapeFontDialogTest,
-                                  public ::testing::WithParamInterface<InitialCase> {};
+class FontDialogInitialTest : public FontDialogTest,
+                              public ::testing::WithParamInterface<InitialCase> {};
 
-// The font the tape has is what the dialog shows selected, and OK at once gives it back.
-TEST_P(TapeFontDialogInitialTest, SelectsTheInitialFontAndOkGivesItBack)
+// The font asked with is what the dialog shows selected, and OK at once gives it back.
+TEST_P(FontDialogInitialTest, SelectsTheInitialFontAndOkGivesItBack)
 {
     const QFont& initial = GetParam().font;
-    qwerl::TapeFontDialog dialog(dialogs, initial);
+    qwerl::FontDialog dialog(dialogs, Request(initial));
     dialog.show();
     EXPECT_EQ(CurrentText(Child<QListWidget>(dialog, "FaceList")),
               QString::fromLatin1(GetParam().face));
@@ -188,7 +192,7 @@ TEST_P(TapeFontDialogInitialTest, SelectsTheInitialFontAndOkGivesItBack)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Fonts, TapeFontDialogInitialTest,
+    Fonts, FontDialogInitialTest,
     ::testing::Values(
         InitialCase{"Plain8", Font("Liberation Sans", 8, false, false), "Liberation Sans"},
         InitialCase{"BoldItalic20", Font("DejaVu Serif", 20, true, true), "DejaVu Serif"},
@@ -202,13 +206,12 @@ struct SizeCase {
     qreal accepted; // 0: refused
 };
 
-class TapeFontDialogSizeTest : public TapeFontDialogTest,
-                               public ::testing::WithParamInterface<SizeCase> {};
+class FontDialogSizeTest : public FontDialogTest, public ::testing::WithParamInterface<SizeCase> {};
 
-// OK with a size the tape does not take says which sizes it takes and keeps the dialog open.
-TEST_P(TapeFontDialogSizeTest, OkTakesOnlyTheTapesSizes)
+// OK with a size outside the request says which sizes it takes and keeps the dialog open.
+TEST_P(FontDialogSizeTest, OkTakesOnlyTheRequestedSizes)
 {
-    qwerl::TapeFontDialog dialog(dialogs, Font("Liberation Sans", 10, false, false));
+    qwerl::FontDialog dialog(dialogs, Request(Font("Liberation Sans", 10, false, false)));
     dialog.show();
     TypeSize(dialog, QString::fromLatin1(GetParam().typed));
     PressOk(dialog);
@@ -228,7 +231,7 @@ TEST_P(TapeFontDialogSizeTest, OkTakesOnlyTheTapesSizes)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Sizes, TapeFontDialogSizeTest,
+    Sizes, FontDialogSizeTest,
     ::testing::Values(SizeCase{"AboveTheLargest", "22", 0}, SizeCase{"Hundred", "100", 0},
                       SizeCase{"BelowTheSmallest", "5", 0}, SizeCase{"Three", "3", 0},
                       SizeCase{"JustAbove", "20.5", 0}, SizeCase{"Empty", "", 0},
@@ -236,11 +239,32 @@ INSTANTIATE_TEST_SUITE_P(
                       SizeCase{"NotInTheList", "13", 13}, SizeCase{"Half", "10.5", 10.5}),
     [](const auto& row) { return std::string(row.param.name); });
 
-// The preview shows the face, size, bold and italic chosen; a size picked from the list is typed
-// into the box; a size the tape does not take leaves the preview at the last one it takes.
-TEST_F(TapeFontDialogTest, PreviewFollowsTheChoices)
+// The sizes offered and taken are the request's, whoever asks.
+TEST_F(FontDialogTest, TakesTheSizesOfItsRequest)
 {
-    qwerl::TapeFontDialog dialog(dialogs, Font("Liberation Sans", 10, false, false));
+    qwerl::FontDialog dialog(dialogs, {Font("Liberation Sans", 10, false, false), 8, 12});
+    dialog.show();
+    const auto* sizes = Child<QListWidget>(dialog, "SizeList");
+    ASSERT_NE(sizes, nullptr);
+    ASSERT_GT(sizes->count(), 0);
+    EXPECT_EQ(sizes->item(0)->text(), QStringLiteral("8"));
+    EXPECT_EQ(sizes->item(sizes->count() - 1)->text(), QStringLiteral("12"));
+
+    TypeSize(dialog, QStringLiteral("13"));
+    PressOk(dialog);
+    EXPECT_TRUE(dialog.isVisible());
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].text.toStdString(), "Size must be between 8 and 12 points.");
+    TypeSize(dialog, QStringLiteral("12"));
+    PressOk(dialog);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
+// The preview shows the face, size, bold and italic chosen; a size picked from the list is typed
+// into the box; a size outside the request leaves the preview at the last one inside.
+TEST_F(FontDialogTest, PreviewFollowsTheChoices)
+{
+    qwerl::FontDialog dialog(dialogs, Request(Font("Liberation Sans", 10, false, false)));
     dialog.show();
     auto* faces = Child<QListWidget>(dialog, "FaceList");
     auto* sizes = Child<QListWidget>(dialog, "SizeList");
