@@ -2,10 +2,6 @@
 
 #include "tape/atomicfile.h"
 
-// The file is read as bytes: names and values are compared and kept as they are.
-#define SI_NO_CONVERSION
-#include <SimpleIni.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -54,7 +50,8 @@ Int ClampTo(long long value)
                                                   std::numeric_limits<Int>::max()));
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+// A NUL byte reads as a blank wherever it stands, in reads and writes alike.
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\0'; }
 
 std::string_view Trimmed(std::string_view text)
 {
@@ -65,101 +62,146 @@ std::string_view Trimmed(std::string_view text)
     return text;
 }
 
+char Folded(char c)
+{
+    if (c == '\0')
+        return ' ';
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
+
 bool SameName(std::string_view a, std::string_view b)
 {
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) {
-               return lower(x) == lower(y);
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return Folded(x) == Folded(y);
            });
 }
 
-// One line of the file as the parser sees it: lines are told apart exactly as SimpleIni tells
-// them apart, so that the line a write replaces is the line a read finds.
+// One line of a profile file. Reads and writes both see the file through ForEachProfileLine, so
+// that the line a write replaces is always the line a read finds.
 struct ProfileLine {
     // An unclosed header ("[Options") still ends the section before it; the keys after it
     // belong to no section a name can match.
     enum class Kind { Other, Section, UnclosedSection, Key };
     Kind kind = Kind::Other;
-    std::string_view name; // the section or the key, trimmed
+    std::size_t begin = 0;      // where the line starts in the text
+    std::size_t contentEnd = 0; // where its line break starts
+    std::size_t end = 0;        // after its line break
+    std::string_view name;      // the section or the key, trimmed
+    std::string_view value;     // a key's value, trimmed
 };
 
-ProfileLine ClassifyLine(std::string_view line)
+void Classify(std::string_view text, ProfileLine& line)
 {
-    const std::string_view text = Trimmed(line);
-    if (text.empty() || text.front() == ';' || text.front() == '#')
-        return {};
-    if (text.front() == '[') {
-        const std::size_t close = text.find(']');
-        if (close == std::string_view::npos)
-            return {ProfileLine::Kind::UnclosedSection, {}};
-        return {ProfileLine::Kind::Section, Trimmed(text.substr(1, close - 1))};
+    const std::string_view content = Trimmed(text.substr(line.begin, line.contentEnd - line.begin));
+    if (content.empty() || content.front() == ';' || content.front() == '#')
+        return;
+    if (content.front() == '[') {
+        const std::size_t close = content.find(']');
+        if (close == std::string_view::npos) {
+            line.kind = ProfileLine::Kind::UnclosedSection;
+            return;
+        }
+        line.kind = ProfileLine::Kind::Section;
+        line.name = Trimmed(content.substr(1, close - 1));
+        return;
     }
-    const std::size_t equals = text.find('=');
+    const std::size_t equals = content.find('=');
     if (equals == std::string_view::npos)
-        return {};
-    const std::string_view key = Trimmed(text.substr(0, equals));
-    if (key.empty())
-        return {};
-    return {ProfileLine::Kind::Key, key};
+        return;
+    line.name = Trimmed(content.substr(0, equals));
+    if (line.name.empty())
+        return;
+    line.kind = ProfileLine::Kind::Key;
+    line.value = Trimmed(content.substr(equals + 1));
 }
 
-// SimpleIni's own Save would rebuild the whole file (blank lines between sections, comments after
-// the last key dropped), so a write edits the text instead, leaving every other line byte for
-// byte as it was: the first line of the key in a section of that name is replaced; a new key
-// goes after the last key of the first such section (right after its header when it has none);
-// a new section is appended at the end. New lines take the file's own line ending.
+// Calls `visit` with every line of `text` in order, until it returns false. A line ends at "\n",
+// "\r\n" or a lone "\r"; a byte-order mark at the start stays in the text but is no part of the
+// first line. Names are compared with SameName and a value is taken with ValueText.
+template <typename Visit>
+void ForEachProfileLine(std::string_view text, Visit&& visit)
+{
+    for (std::size_t begin = text.starts_with("\xEF\xBB\xBF") ? 3 : 0; begin < text.size();) {
+        ProfileLine line;
+        line.begin = begin;
+        const std::size_t stop = text.find_first_of("\r\n", begin);
+        line.contentEnd = stop == std::string_view::npos ? text.size() : stop;
+        line.end = line.contentEnd;
+        if (stop != std::string_view::npos) {
+            line.end = stop + 1;
+            if (text[stop] == '\r' && line.end < text.size() && text[line.end] == '\n')
+                ++line.end;
+        }
+        Classify(text, line);
+        if (!visit(line))
+            return;
+        begin = line.end;
+    }
+}
+
+std::string ValueText(std::string_view value)
+{
+    std::string text(value);
+    std::replace(text.begin(), text.end(), '\0', ' ');
+    return text;
+}
+
+bool IsHeader(const ProfileLine& line)
+{
+    return line.kind == ProfileLine::Kind::Section
+           || line.kind == ProfileLine::Kind::UnclosedSection;
+}
+
+bool IsSection(const ProfileLine& line, std::string_view section)
+{
+    return line.kind == ProfileLine::Kind::Section && SameName(line.name, section);
+}
+
+// The first line of the key in any section of that name (duplicate sections read as one).
+std::optional<ProfileLine> FindKey(std::string_view text, std::string_view section,
+                                   std::string_view key)
+{
+    std::optional<ProfileLine> found;
+    bool inSection = false;
+    ForEachProfileLine(text, [&](const ProfileLine& line) {
+        if (IsHeader(line))
+            inSection = IsSection(line, section);
+        else if (line.kind == ProfileLine::Kind::Key && inSection && SameName(line.name, key))
+            found = line;
+        return !found;
+    });
+    return found;
+}
+
+// A write edits the text, leaving every other line byte for byte as it was: the first line of
+// the key in a section of that name is replaced; a new key goes after the last key of the first
+// such section (right after its header when it has none); a new section is appended at the end.
+// New lines take the file's own line ending.
 std::string SetKeyInText(const std::string& text, std::string_view section, std::string_view key,
                          std::string_view value)
 {
-    struct Line {
-        std::size_t begin, contentEnd, end;
-    };
-    std::vector<Line> lines;
-    // A byte-order mark stays where it is but is not part of the first line's name.
-    const std::size_t first = text.starts_with("\xEF\xBB\xBF") ? 3 : 0;
-    // A line ends at "\n", "\r\n" or a lone "\r", as the parser ends it.
-    for (std::size_t begin = first; begin < text.size();) {
-        const std::size_t stop = text.find_first_of("\r\n", begin);
-        const std::size_t contentEnd = stop == std::string::npos ? text.size() : stop;
-        std::size_t end = contentEnd;
-        if (stop != std::string::npos) {
-            end = stop + 1;
-            if (text[stop] == '\r' && end < text.size() && text[end] == '\n')
-                ++end;
-        }
-        lines.push_back({begin, contentEnd, end});
-        begin = end;
-    }
-    std::string newline = "\n";
-    for (const Line& line : lines) {
-        if (line.contentEnd != line.end) {
-            newline = text.substr(line.contentEnd, line.end - line.contentEnd);
-            break;
-        }
-    }
     const std::string keyLine = std::string(key) + "=" + std::string(value);
+    if (const std::optional<ProfileLine> line = FindKey(text, section, key))
+        return text.substr(0, line->begin) + keyLine + text.substr(line->contentEnd);
 
+    std::string newline;
     // Where a new key goes: after the last key line of the first section of that name.
     std::optional<std::size_t> insertAt;
-    bool inSection = false;
     bool inFirstSection = false;
-    for (const Line& line : lines) {
-        const std::string_view content(text.data() + line.begin, line.contentEnd - line.begin);
-        const ProfileLine parsed = ClassifyLine(content);
-        if (parsed.kind == ProfileLine::Kind::Section
-            || parsed.kind == ProfileLine::Kind::UnclosedSection) {
-            inSection = parsed.kind == ProfileLine::Kind::Section && SameName(parsed.name, section);
-            inFirstSection = inSection && !insertAt;
+    ForEachProfileLine(text, [&](const ProfileLine& line) {
+        if (newline.empty() && line.contentEnd != line.end)
+            newline = text.substr(line.contentEnd, line.end - line.contentEnd);
+        if (IsHeader(line)) {
+            inFirstSection = !insertAt && IsSection(line, section);
             if (inFirstSection)
                 insertAt = line.end;
-        } else if (parsed.kind == ProfileLine::Kind::Key && inSection) {
-            // Duplicate sections read as one, so the key is looked for in all of them.
-            if (SameName(parsed.name, key))
-                return text.substr(0, line.begin) + keyLine + text.substr(line.contentEnd);
-            if (inFirstSection)
-                insertAt = line.end;
+        } else if (line.kind == ProfileLine::Kind::Key && inFirstSection) {
+            insertAt = line.end;
         }
-    }
+        return true;
+    });
+    if (newline.empty())
+        newline = "\n";
     std::string result = text;
     if (insertAt) {
         const bool lineEnded = text[*insertAt - 1] == '\n' || text[*insertAt - 1] == '\r';
@@ -248,38 +290,11 @@ ProfileFileText ReadProfileFile(const std::string& path)
     return result;
 }
 
-// Parsed with multiple keys allowed, so that of two lines with the same key the first one
-// counts, which is also the line a write replaces.
-struct ProfileText::Parsed {
-    CSimpleIniA ini{false, true, false};
-    bool ok = false;
-};
-
-ProfileText::ProfileText(std::string_view text) : m_parsed(std::make_unique<Parsed>())
-{
-    // The parser would stop at a NUL byte while a write edits every line after it: read a NUL as
-    // a blank, so that reads and writes see the same lines.
-    if (text.find('\0') != std::string_view::npos) {
-        std::string blanked(text);
-        std::replace(blanked.begin(), blanked.end(), '\0', ' ');
-        m_parsed->ok = m_parsed->ini.LoadData(blanked.data(), blanked.size()) >= 0;
-    } else {
-        m_parsed->ok = m_parsed->ini.LoadData(text.data(), text.size()) >= 0;
-    }
-}
-
-ProfileText::~ProfileText() = default;
-
 std::optional<std::string> ProfileText::Value(std::string_view section, std::string_view key) const
 {
-    if (!m_parsed->ok)
-        return std::nullopt;
-    const std::string sectionName(section);
-    const std::string keyName(key);
-    const char* value = m_parsed->ini.GetValue(sectionName.c_str(), keyName.c_str(), nullptr);
-    if (!value)
-        return std::nullopt;
-    return std::string(value);
+    if (const std::optional<ProfileLine> line = FindKey(m_text, section, key))
+        return ValueText(line->value);
+    return std::nullopt;
 }
 
 std::int16_t ProfileText::GetInt(std::string_view section, std::string_view key,
@@ -358,8 +373,8 @@ bool WriteProfileKeys(const std::string& path, const ProfileFileText& current,
         return parsed.Value(key.section, key.key) == std::string(Trimmed(key.value));
     };
     // A name or value the file format cannot hold (a "=" or "]" in a name, a line break) would
-    // not read back; such a key is left out instead of leaving a damaged line behind. One parse
-    // of the edited text checks every key at once.
+    // not read back; such a key is left out instead of leaving a damaged line behind. The edited
+    // text is checked for every key at once.
     std::string after(before);
     for (const ProfileKey& key : keys)
         after = SetKeyInText(after, key.section, key.key, key.value);

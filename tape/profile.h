@@ -13,7 +13,6 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -75,14 +74,13 @@ struct ProfileFileText {
 
 ProfileFileText ReadProfileFile(const std::string& path);
 
-// A profile file's text parsed once, answering any number of reads exactly as the profile
-// functions above answer them for a file holding that text.
+// A profile file's text, answering any number of reads exactly as the profile functions above
+// answer them for a file holding that text. Reads and writes see the lines of a file through one
+// parser: a NUL byte reads as a blank, a line ends at "\n", "\r\n" or a lone "\r", and every
+// key a read finds is the key a write replaces.
 class ProfileText {
 public:
-    explicit ProfileText(std::string_view text);
-    ~ProfileText();
-    ProfileText(const ProfileText&) = delete;
-    ProfileText& operator=(const ProfileText&) = delete;
+    explicit ProfileText(std::string_view text) : m_text(text) {}
 
     // The key's value as the file holds it (trimmed), or nothing when the key is absent.
     std::optional<std::string> Value(std::string_view section, std::string_view key) const;
@@ -93,8 +91,7 @@ public:
                   std::string& buffer, int size) const;
 
 private:
-    struct Parsed;
-    std::unique_ptr<Parsed> m_parsed;
+    std::string m_text;
 };
 
 // One key of a write that sets several at once.

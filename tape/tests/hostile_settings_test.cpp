@@ -41,6 +41,7 @@ using qwerl::testing::ReadText;
 using qwerl::testing::RunShell;
 using qwerl::testing::ScratchDir;
 using qwerl::testing::WriteText;
+using namespace std::string_literals;
 
 // Bytes of every value, from a fixed seed, so that a failure repeats.
 std::string Garbage(std::size_t size, bool withNul)
@@ -99,6 +100,14 @@ TEST_P(HostileSettingsFile, WritesKeepEveryOtherSetting)
     ASSERT_TRUE(store.WriteFixedFloat(1));
     expected.fixedFloat = 1;
     EXPECT_EQ(store.load(), expected);
+    ASSERT_TRUE(store.WriteTapeVisible(!expected.tapeVisible));
+    expected.tapeVisible = !expected.tapeVisible;
+    EXPECT_EQ(store.load(), expected);
+    ASSERT_TRUE(store.WritePasteOptions(777, 2, 1));
+    expected.tapeLength = 777;
+    expected.pasteAddWhere = 2;
+    expected.pasteAddWhat = 1;
+    EXPECT_EQ(store.load(), expected);
     ASSERT_TRUE(store.WriteTapeFont(false, true, 14.75, "DejaVu Sans"));
     expected.fontBold = false;
     expected.fontItalic = true;
@@ -126,6 +135,43 @@ INSTANTIATE_TEST_SUITE_P(
                     s.fixedFloat = 2;
                     s.fontSize = 11;
                 }},
+        Hostile{"settingsAfterGarbageWithNul",
+                [] {
+                    return Garbage(64 * 1024, true)
+                           + "\n[Options]\nFixedFloat=2\n[Font]\nSize=11\n";
+                },
+                [](TapeSettings& s) {
+                    s.fixedFloat = 2;
+                    s.fontSize = 11;
+                }},
+        // A NUL byte reads as a blank, so the lines it stands in are still found by a write.
+        Hostile{"nulBeforeASectionHeader",
+                [] { return "\0[Options]\nFixedFloat=2\nTapeVisible=0\n"s; },
+                [](TapeSettings& s) {
+                    s.fixedFloat = 2;
+                    s.tapeVisible = false;
+                }},
+        Hostile{
+            "nulsBeforeASectionHeader",
+            [] {
+                return "\0\0[Position]\nMain Top=7\nMain Left=8\nOptions Top=9\nOptions Left=10\n"s;
+            },
+            [](TapeSettings& s) {
+                s.mainTop = 7;
+                s.mainLeft = 8;
+                s.optionsTop = 9;
+                s.optionsLeft = 10;
+            }},
+        Hostile{
+            "nulsBeforeKeysAndValues",
+            [] {
+                return "[Options]\n\0FixedFloat=2\nTapeLength=\0 300\n[Font]\nName\0=Arial\0\n"s;
+            },
+            [](TapeSettings& s) {
+                s.fixedFloat = 2;
+                s.tapeLength = 300;
+                s.fontName = "Arial";
+            }},
         Hostile{"nameOfOneMegabyte",
                 [] { return "[Font]\nName=" + std::string(1 << 20, 'a') + "\nBold=0\n"; },
                 [](TapeSettings& s) {
