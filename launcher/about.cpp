@@ -16,7 +16,7 @@ namespace {
 struct AboutLayout {
     ControlRow label1, command1;
 };
-constexpr AboutLayout Layout{
+constexpr AboutLayout AboutRows{
     {"Label1", "", {60, 60, 4695, 555}, FaceFont("MS Sans Serif", 18, true)},
     {"Command1", "Ok - fine!", {1260, 2400, 1815, 495}},
 };
@@ -38,14 +38,14 @@ About::About(QWidget* parent)
     setAutoFillBackground(true);
 
     // The heading has no text of its own in the layout; the program's name gives the box a purpose.
-    m_label1 = MakeLabel(this, Layout.label1);
+    m_label1 = MakeLabel(this, AboutRows.label1);
     m_label1->setText(QGuiApplication::applicationDisplayName());
     m_label1->setAlignment(Qt::AlignCenter);
     QPalette blue = m_label1->palette();
     blue.setColor(QPalette::WindowText, QColor(0, 0, 255));
     m_label1->setPalette(blue);
 
-    m_command1 = MakeButton(this, Layout.command1);
+    m_command1 = MakeButton(this, AboutRows.command1);
     m_command1->setDefault(true);
     m_command1->setFocus();
     // accept() ends a modal run and, with WA_DeleteOnClose, unloads the box either way.

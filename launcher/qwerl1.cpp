@@ -82,7 +82,7 @@ protected:
 struct LauncherLayout {
     ControlRow demo, command4, command3, command2, picture1, command1, text1, label1;
 };
-constexpr LauncherLayout Layout{
+constexpr LauncherLayout LauncherRows{
     {"Demo", " Demo   ", {0, 0, 6675, 3375}, FaceFont("MS Sans Serif", 13.5, true), "Demo"},
     {"Command4", "Tape", {2220, 2700, 915, 375}, DialogFont},
     {"Command3", "Drag n Drop", {3720, 2700, 1275, 375}, DialogFont},
@@ -139,26 +139,26 @@ void Qwerl1::setVisible(bool visible)
 
 void Qwerl1::createControls()
 {
-    m_demo = new EtchedFrame(RowText(Layout.demo.caption), this);
-    PlaceControl(m_demo, Layout.demo);
+    m_demo = new EtchedFrame(RowText(LauncherRows.demo.caption), this);
+    PlaceControl(m_demo, LauncherRows.demo);
     QPalette grey = m_demo->palette();
     grey.setColor(QPalette::Window, QColor(192, 192, 192));
     grey.setColor(QPalette::WindowText, Qt::black);
     m_demo->setPalette(grey);
     m_demo->setAutoFillBackground(true);
 
-    m_command4 = MakeButton(m_demo, Layout.command4, LauncherButton);
-    m_command3 = MakeButton(m_demo, Layout.command3, LauncherButton);
-    m_command2 = MakeButton(m_demo, Layout.command2, LauncherButton);
+    m_command4 = MakeButton(m_demo, LauncherRows.command4, LauncherButton);
+    m_command3 = MakeButton(m_demo, LauncherRows.command3, LauncherButton);
+    m_command2 = MakeButton(m_demo, LauncherRows.command2, LauncherButton);
 
-    m_picture1 = MakeLabel(m_demo, Layout.picture1);
+    m_picture1 = MakeLabel(m_demo, LauncherRows.picture1);
     m_picture1->setPixmap(PaperSheetIcon());
     m_picture1->hide();
 
-    m_command1 = MakeButton(m_demo, Layout.command1, LauncherButton);
+    m_command1 = MakeButton(m_demo, LauncherRows.command1, LauncherButton);
 
-    m_text1 = new QPlainTextEdit(RowText(Layout.text1.caption), m_demo);
-    PlaceControl(m_text1, Layout.text1);
+    m_text1 = new QPlainTextEdit(RowText(LauncherRows.text1.caption), m_demo);
+    PlaceControl(m_text1, LauncherRows.text1);
     m_text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_text1->setTabChangesFocus(true);
     QPalette white = m_text1->palette();
@@ -166,7 +166,7 @@ void Qwerl1::createControls()
     white.setColor(QPalette::Text, Qt::black);
     m_text1->setPalette(white);
 
-    m_label1 = MakeLabel(m_demo, Layout.label1);
+    m_label1 = MakeLabel(m_demo, LauncherRows.label1);
     m_label1->setFrameStyle(QFrame::Box | QFrame::Plain);
     m_label1->setLineWidth(1);
     m_label1->setAlignment(Qt::AlignCenter);
