@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <limits>
@@ -395,6 +396,13 @@ bool WriteProfileKeys(const std::string& path, const ProfileFileText& current,
     }
     if (std::none_of(held.begin(), held.end(), [](bool h) { return h; }))
         return false;
+    // The next read would ignore a file past the limit and lose every setting in it.
+    if (after.size() > ProfileFileMaxSize) {
+        std::fprintf(stderr,
+                     "qwerl: the settings file %s would grow past %zu MB; it is left as it is\n",
+                     path.c_str(), ProfileFileMaxSize / (1024 * 1024));
+        return false;
+    }
     const std::size_t slash = path.find_last_of('/');
     if (slash != std::string::npos && !MakeDirectories(path.substr(0, slash)))
         return false;

@@ -104,7 +104,8 @@ struct ProfileKey {
 // Sets the keys, in their order, in `current` (the file at `path` as just read) and replaces the
 // file once, atomically, creating its directory as needed. Each key is set as
 // WritePrivateProfileString sets it; a key the file format cannot hold is left out and the
-// others are still written. Returns true only when every key was written.
+// others are still written. A file that would grow past ProfileFileMaxSize is left as it is, with
+// one line on standard error. Returns true only when every key was written.
 bool WriteProfileKeys(const std::string& path, const ProfileFileText& current,
                       const std::vector<ProfileKey>& keys);
 bool WriteProfileKeys(const std::string& path, const ProfileFileText& current,

@@ -37,7 +37,8 @@ public:
     // "PasteAddWhat", "Main Left", "Main Top", "Options Left", "Options Top", "Bold", "Italic",
     // "Size", "Name", with the corrections TapeSettings states. A missing file, section or key
     // gives the default; the file is read once. A file over ProfileFileMaxSize gives every
-    // default and one line on standard error; no writer replaces it.
+    // default and one line on standard error; no writer replaces it, nor makes a smaller file
+    // larger than that.
     TapeSettings load() const;
 
     // "Options" "TapeVisible" = -1 or 0.

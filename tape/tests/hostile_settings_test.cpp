@@ -295,6 +295,38 @@ INSTANTIATE_TEST_SUITE_P(Sizes, OversizedSettingsFile,
                                            Oversized{"twentyMegabytes", 20 * kMegabyte, false}),
                          [](const auto& row) { return std::string(row.param.name); });
 
+// A file the reader accepts is written only while it stays one: a write that would carry it
+// past the limit leaves it as it is and says so in one line on standard error.
+TEST(SettingsFileAtTheLimit, NoWriteMakesItLargerThanAReadAccepts)
+{
+    ScratchDir dir;
+    const std::string ini = dir.file("ROLLSUM.INI");
+    qwerl::TapeSettingsStore store{ini};
+    WriteText(ini, FileOfSize(4 * kMegabyte));
+    ::testing::internal::CaptureStderr();
+    EXPECT_TRUE(store.WriteFixedFloat(1)) << "a value of the same length keeps the size";
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    const std::string content = ReadText(ini);
+    ASSERT_EQ(content.size(), 4 * kMegabyte);
+
+    const std::vector<std::function<bool()>> growing = {
+        [&] { return store.WriteTapeVisible(false); },
+        [&] { return store.WritePasteOptions(500, 1, 1); },
+        [&] { return store.WriteWindowPositions(true, 1, 2, 3, 4); },
+        [&] { return store.WriteTapeFont(false, true, 12, "Arial"); },
+    };
+    for (const auto& write : growing) {
+        ::testing::internal::CaptureStderr();
+        EXPECT_FALSE(write());
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+        EXPECT_NE(said.find(ini), std::string::npos) << said;
+        EXPECT_TRUE(ReadText(ini) == content);
+    }
+    EXPECT_EQ(store.load().fixedFloat, 1);
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"ROLLSUM.INI"});
+}
+
 // Paths where no settings file can be read or replaced, as the user the tests run as (root).
 struct BadPlace {
     const char* name;
