@@ -63,6 +63,14 @@ std::vector<qwerl::CalculatorChoice> CalculatorsToOpen(const QCommandLineParser&
 
 void SayOnStandardError(const QString& text) { std::fputs(qPrintable(text), stderr); }
 
+// A mistake on the command line, an unknown option or a stray argument alike: what was wrong, then
+// the usage.
+int RefuseCommandLine(const QCommandLineParser& parser, const QString& mistake)
+{
+    SayOnStandardError(QStringLiteral("qwerl: %1\n\n%2").arg(mistake, parser.helpText()));
+    return 1;
+}
+
 // --help and --version need no display, so they are answered before any window system is opened.
 bool AsksOnlyForInformation(int argc, char** argv)
 {
@@ -91,6 +99,8 @@ int main(int argc, char** argv)
         QCoreApplication information(argc, argv);
         QCommandLineParser parser;
         DescribeOptions(parser);
+        if (!parser.parse(information.arguments()))
+            return RefuseCommandLine(parser, parser.errorText());
         parser.process(information);
         return 0;
     }
@@ -115,13 +125,12 @@ int main(int argc, char** argv)
 
     QCommandLineParser parser;
     DescribeOptions(parser);
-    parser.process(app);
     // Qt has taken its own options out by now: anything else is a mistake.
-    if (const QStringList stray = parser.positionalArguments(); !stray.isEmpty()) {
-        SayOnStandardError(QStringLiteral("qwerl: unexpected argument '%1'\n\n%2")
-                               .arg(stray.first(), parser.helpText()));
-        return 1;
-    }
+    if (!parser.parse(QCoreApplication::arguments()))
+        return RefuseCommandLine(parser, parser.errorText());
+    if (const QStringList stray = parser.positionalArguments(); !stray.isEmpty())
+        return RefuseCommandLine(parser,
+                                 QStringLiteral("unexpected argument '%1'").arg(stray.first()));
     if (const QString limits = qwerl::PlatformLimits(QGuiApplication::platformName());
         !limits.isEmpty())
         SayOnStandardError(limits + QLatin1Char('\n'));
