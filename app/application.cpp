@@ -2,6 +2,7 @@
 
 #include "app/fontpreparation.h"
 #include "app/terminationwatcher.h"
+#include "common/ui/calculatoricon.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/endprogram.h"
 #include "common/ui/framegeometry.h"
@@ -61,6 +62,8 @@ Application::Application(std::unique_ptr<Dialogs> dialogs, QObject* parent)
       m_termination(std::make_unique<TerminationWatcher>()),
       m_launcher(std::make_unique<Qwerl1>())
 {
+    // Every window shows the suite's icon; its theme icon is named as its desktop entry is.
+    QGuiApplication::setWindowIcon(SuiteIcon(QGuiApplication::desktopFileName()));
     m_settle.setSingleShot(true);
     m_settle.setInterval(SettleMs);
     connect(&m_settle, &QTimer::timeout, this, &Application::launcherSettled);

@@ -1,6 +1,5 @@
 #include "dragcalc/calculator.h"
 
-#include "common/ui/calculatoricon.h"
 #include "common/ui/controlrow.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/geometry.h"
@@ -245,7 +244,6 @@ Calculator::Calculator(qwerl::Dialogs& dialogs, QWidget* parent)
 {
     setObjectName(QStringLiteral("Calculator"));
     setWindowTitle(QStringLiteral("Drag and Drop Calculator"));
-    setWindowIcon(qwerl::CalculatorWindowIcon());
     setAttribute(Qt::WA_DeleteOnClose);
     setFont(qwerl::LegacyFont(QStringLiteral("System"), 9.75));
 

@@ -441,6 +441,23 @@ check_title_bar() {
     note "$what ($(size_hint "$wid" minimum | tr ' ' x), fixed): $(tr '\n' ' ' <<<"$actions")"
 }
 
+# icon_digest WID: a digest of the icon the window gives the window manager (_NET_WM_ICON), or
+# nothing when it gives none. Equal digests mean the same pictures.
+icon_digest() {
+    local icon
+    icon=$(xprop -id "$1" 32c _NET_WM_ICON 2>/dev/null)
+    grep -q '=' <<<"$icon" && sha1sum <<<"$icon" | cut -d' ' -f1
+}
+
+# expect_suite_icon WHAT WID: the window shows the same icon as the launcher.
+expect_suite_icon() {
+    local icon
+    icon=$(icon_digest "$2")
+    [ -n "$icon" ] || fail "$1 gives the window manager no icon"
+    [ "$icon" = "$(icon_digest "$LAUNCHER")" ] || fail "$1 shows another icon than the launcher"
+    note "$1 shows the suite's icon"
+}
+
 # wm_state WID: Normal, Iconic or Withdrawn, as the window manager keeps it in WM_STATE.
 wm_state() {
     xprop -id "$1" WM_STATE 2>/dev/null | sed -n 's/.*window state: *//p'

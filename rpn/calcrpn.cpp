@@ -1,6 +1,5 @@
 #include "rpn/calcrpn.h"
 
-#include "common/ui/calculatoricon.h"
 #include "common/ui/controlrow.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/endprogram.h"
@@ -110,7 +109,6 @@ Calcrpn::Calcrpn(Dialogs& dialogs, QWidget* parent) : QMainWindow(parent), m_dia
     setObjectName(QStringLiteral("Calcrpn"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("RPN Calculator"));
-    setWindowIcon(CalculatorWindowIcon());
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint
                    | Qt::MSWindowsFixedSizeDialogHint);

@@ -1,6 +1,5 @@
 #include "tape/formcalc.h"
 
-#include "common/ui/calculatoricon.h"
 #include "common/ui/controlrow.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/framegeometry.h"
@@ -237,7 +236,6 @@ void FormCalc::Form_Load()
 {
     setObjectName(QStringLiteral("FormCalc"));
     setWindowTitle(QStringLiteral("Tape Calculator"));
-    setWindowIcon(CalculatorWindowIcon());
     // A fixed frame that can be minimised but neither resized nor maximised.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                    | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint

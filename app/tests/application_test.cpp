@@ -27,6 +27,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <csignal>
 #include <functional>
@@ -122,6 +123,23 @@ TEST_F(ApplicationTest, StartsCentredAndActiveWithTheAboutBoxAt200Twips)
     EXPECT_EQ(launcher->windowTitle(), QStringLiteral("Qwerl Demo"));
     EXPECT_EQ(text1->toPlainText(), QStringLiteral("Try an option."));
     EXPECT_EQ(QApplication::focusWidget(), text1);
+}
+
+// One icon for the whole suite, set once: the launcher and the about box show it as the
+// calculators do, down to the platform windows the window system is given.
+TEST_F(ApplicationTest, EveryWindowShowsTheSuitesIcon)
+{
+    openEveryCalculator();
+    const QIcon suite = QApplication::windowIcon();
+    ASSERT_FALSE(suite.isNull());
+    const QList<QWidget*> windows{launcher, OpenWindow<About>(), OpenWindow<qwerl::FormCalc>(),
+                                  OpenWindow<qwerl::Calcrpn>(), OpenWindow<Calculator>()};
+    for (QWidget* window : windows) {
+        ASSERT_NE(window, nullptr);
+        ASSERT_NE(window->windowHandle(), nullptr) << window->objectName().toStdString();
+        EXPECT_EQ(window->windowHandle()->icon().cacheKey(), suite.cacheKey())
+            << window->objectName().toStdString();
+    }
 }
 
 // Qt's file dialog keeps its own settings (QtProject.conf) when it closes. They go to a private

@@ -44,4 +44,9 @@ QIcon CalculatorWindowIcon()
     return icon;
 }
 
+QIcon SuiteIcon(const QString& themeName)
+{
+    return QIcon::fromTheme(themeName, CalculatorWindowIcon());
+}
+
 } // namespace qwerl

@@ -8,4 +8,8 @@ namespace qwerl {
 
 QIcon CalculatorWindowIcon();
 
+// The suite's icon: the one installed in the icon theme under `themeName` where there is one, the
+// calculator drawing otherwise.
+QIcon SuiteIcon(const QString& themeName);
+
 } // namespace qwerl

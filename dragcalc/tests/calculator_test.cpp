@@ -453,13 +453,12 @@ TEST_F(CalculatorWindow, MenuExitClosesAndAboutAsksTheLauncher)
     EXPECT_TRUE(window.isNull());
 }
 
-TEST_F(CalculatorWindow, StaysOnTopAndIsShownWithItsTitleAndIcon)
+TEST_F(CalculatorWindow, StaysOnTopAndIsShownWithItsTitle)
 {
     EXPECT_TRUE(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(window->testAttribute(Qt::WA_DeleteOnClose));
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Drag and Drop Calculator"));
-    EXPECT_FALSE(window->windowIcon().isNull());
     EXPECT_EQ(window->minimumSize(), window->maximumSize());
 }
 

@@ -106,7 +106,6 @@ TEST_F(CalcrpnTest, FreshWindowIsFixedWithEveryControlVisible)
     EXPECT_EQ(window->windowTitle(), "RPN Calculator");
     EXPECT_EQ(Readout(), "0");
     EXPECT_FALSE(Child<QCheckBox>("FixDec")->isChecked());
-    EXPECT_TRUE(window->windowIcon().availableSizes().contains(QSize(32, 32)));
     EXPECT_EQ(window->minimumSize(), window->maximumSize());
     EXPECT_EQ(window->size(), window->minimumSize());
 
