@@ -251,14 +251,14 @@ void Application::openTape()
 {
     BringForward(Loaded(m_formCalc, [this] { return new FormCalc(*m_dialogs, *m_settings); }));
     // At the very top of the screen, left edge on the launcher's.
-    MoveFrame(m_formCalc, QPoint(m_launcher->pos().x(), 0));
+    MoveFrameOnScreen(m_formCalc, QPoint(m_launcher->pos().x(), 0), OuterFrameSize(m_formCalc));
 }
 
 void Application::openRpn()
 {
     BringForward(Loaded(m_calcrpn, [this] { return new Calcrpn(*m_dialogs); }));
     // Top-left corner on the launcher's.
-    MoveFrame(m_calcrpn, m_launcher->pos());
+    MoveFrameOnScreen(m_calcrpn, m_launcher->pos(), OuterFrameSize(m_calcrpn));
 }
 
 void Application::openDrag()
@@ -269,9 +269,11 @@ void Application::openDrag()
                 [this] { showAboutModally(m_calculator); });
     }
     BringForward(m_calculator);
-    // Half its width to the left of the launcher, even where that is off the screen.
-    const int width = OuterFrameSize(m_calculator).width();
-    MoveFrame(m_calculator, QPoint(m_launcher->pos().x() - width / 2, m_launcher->pos().y()));
+    // Half its width to the left of the launcher; near the screen's left edge, at that edge.
+    const QSize frame = OuterFrameSize(m_calculator);
+    MoveFrameOnScreen(m_calculator,
+                      QPoint(m_launcher->pos().x() - frame.width() / 2, m_launcher->pos().y()),
+                      frame);
 }
 
 } // namespace qwerl

@@ -1,6 +1,7 @@
 #include "launcher/about.h"
 
 #include "common/ui/controlrow.h"
+#include "common/ui/framegeometry.h"
 #include "common/ui/geometry.h"
 
 #include <QGuiApplication>
@@ -51,8 +52,8 @@ About::About(QWidget* parent)
     // accept() ends a modal run and, with WA_DeleteOnClose, unloads the box either way.
     connect(m_command1, &QPushButton::clicked, this, &QDialog::accept);
 
-    // Each load puts the box at the same place; move() places the frame's corner.
-    move(TwipsPoint(200, 200));
+    // Each load puts the box at the same place; before the box is shown that is the frame's corner.
+    MoveFrameOnScreen(this, TwipsPoint(200, 200), frameGeometry().size());
 }
 
 } // namespace qwerl

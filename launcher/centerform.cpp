@@ -25,8 +25,10 @@ void CenterForm(QWidget* window)
     const QRect screen = window->screen()->geometry();
     const QSize frame = window->frameGeometry().size();
     const int top = screen.top() + CentredOffset(screen.height(), frame.height());
-    MoveFrame(window, QPoint(window->pos().x(), top));
-    MoveFrame(window, QPoint(screen.left() + CentredOffset(screen.width(), frame.width()), top));
+    MoveFrameOnScreen(window, QPoint(window->pos().x(), top), frame);
+    MoveFrameOnScreen(window,
+                      QPoint(screen.left() + CentredOffset(screen.width(), frame.width()), top),
+                      frame);
 }
 
 } // namespace qwerl

@@ -29,6 +29,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
 #include <csignal>
 #include <functional>
 #include <memory>
@@ -305,11 +306,19 @@ protected:
         QTest::mouseClick(child<QPushButton>(GetParam().button), Qt::LeftButton);
         return GetParam().window();
     }
+    // At its place by the launcher, moved only as far as it must to lie inside the screen's
+    // available area.
     void expectInPlace(QWidget* window)
     {
-        EXPECT_EQ(window->frameGeometry().topLeft(),
-                  GetParam().place(launcher->frameGeometry().topLeft(),
-                                   window->frameGeometry().size()));
+        const QRect area = launcher->screen()->availableGeometry();
+        const QRect frame = window->frameGeometry();
+        const QPoint wanted = GetParam().place(launcher->frameGeometry().topLeft(), frame.size());
+        const QPoint kept(std::clamp(wanted.x(), area.left(),
+                                     area.x() + area.width() - frame.width()),
+                          std::clamp(wanted.y(), area.top(),
+                                     area.y() + area.height() - frame.height()));
+        EXPECT_EQ(frame.topLeft(), kept) << "wanted at " << wanted.x() << ", " << wanted.y();
+        EXPECT_TRUE(area.contains(frame));
     }
 };
 
@@ -346,12 +355,22 @@ TEST_P(OpenButtonTest, TheFocusedButtonAnswersSpaceReturnAndEnter)
     }
 }
 
-TEST_P(OpenButtonTest, PlacesTheWindowUnclampedWhenTheLauncherIsNearTheLeftEdge)
+// Near an edge of the screen, too; where the place is inside the screen it stays.
+TEST_P(OpenButtonTest, KeepsTheWindowInsideTheScreenWhenTheLauncherIsNearAnEdge)
 {
-    launcher->move(launcher->screen()->geometry().left() + 5, 120);
-    QWidget* window = press();
-    ASSERT_NE(window, nullptr);
-    expectInPlace(window);
+    const QRect area = launcher->screen()->availableGeometry();
+    const QSize launcherSize = launcher->frameGeometry().size();
+    const std::pair<const char*, QPoint> corners[] = {
+        {"left", QPoint(area.left() + 5, 120)},
+        {"right", QPoint(area.x() + area.width() - launcherSize.width() - 5, 0)},
+        {"bottom", QPoint(area.left() + 5, area.y() + area.height() - launcherSize.height() - 5)}};
+    for (const auto& [edge, corner] : corners) {
+        SCOPED_TRACE(edge);
+        launcher->move(corner);
+        QWidget* window = press();
+        ASSERT_NE(window, nullptr);
+        expectInPlace(window);
+    }
 }
 
 TEST_P(OpenButtonTest, PressedAgainMovesTheSameWindowBackAndKeepsItsState)

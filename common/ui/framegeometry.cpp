@@ -1,8 +1,11 @@
 #include "common/ui/framegeometry.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QWidget>
 #include <QWindow>
+
+#include <algorithm>
 
 namespace qwerl {
 
@@ -17,6 +20,25 @@ void MoveFrame(QWidget* window, QPoint corner)
         handle->setFramePosition(corner);
     else
         window->move(corner);
+}
+
+QPoint CornerOnScreen(const QWidget* window, QPoint corner, QSize frame)
+{
+    const QScreen* screen = QGuiApplication::screenAt(QRect(corner, frame).center());
+    if (screen == nullptr)
+        screen = window->screen();
+    const QRect area = screen->availableGeometry();
+    // The right and bottom edges first, so that the left and top edges win when both cannot hold.
+    const int left =
+        std::max(std::min(corner.x(), area.x() + area.width() - frame.width()), area.x());
+    const int top =
+        std::max(std::min(corner.y(), area.y() + area.height() - frame.height()), area.y());
+    return QPoint(left, top);
+}
+
+void MoveFrameOnScreen(QWidget* window, QPoint corner, QSize frame)
+{
+    MoveFrame(window, CornerOnScreen(window, corner, frame));
 }
 
 QMargins OuterFrameMargins(QWidget* window)

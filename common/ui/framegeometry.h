@@ -18,6 +18,15 @@ bool FrameKnown(const QWidget* window);
 // position is brought up to date when the window manager has done so.
 void MoveFrame(QWidget* window, QPoint corner);
 
+// Where the top-left corner of an outer frame of size `frame` goes so that the whole frame lies
+// inside the available area of the screen under the frame's centre (the window's own screen when
+// none is): `corner` itself when it does, else moved only as far as needed. A frame larger than
+// the area keeps its top-left corner inside.
+QPoint CornerOnScreen(const QWidget* window, QPoint corner, QSize frame);
+
+// MoveFrame to CornerOnScreen(window, corner, frame).
+void MoveFrameOnScreen(QWidget* window, QPoint corner, QSize frame);
+
 // The frame's margins around the window's inside. The window manager frames the program's windows
 // alike, so until this window's frame is known another framed, visible top-level window stands
 // in; only without one is the window's own platform window asked, which makes it native.

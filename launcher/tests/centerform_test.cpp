@@ -44,7 +44,8 @@ INSTANTIATE_TEST_SUITE_P(
         CentringCase{"even_spare", {300, 100}, {150, 50}},
         CentringCase{"odd_spare_half_pixel_rounds_away_from_zero", {99, 301}, {50, 151}},
         CentringCase{"no_spare", {0, 0}, {0, 0}},
-        CentringCase{"larger_than_the_screen", {-100, -51}, {-50, -26}}),
+        // Kept with its top-left corner on the screen, where its title bar can be reached.
+        CentringCase{"larger_than_the_screen", {-100, -51}, {0, 0}}),
     [](const ::testing::TestParamInfo<CentringCase>& row) { return std::string(row.param.name); });
 
 } // namespace
