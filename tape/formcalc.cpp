@@ -208,7 +208,9 @@ void FormCalc::buildMenus()
                               {"&Paste", QKeySequence(Qt::CTRL | Qt::Key_V)},
                               {"Copy &Result", QKeySequence(Qt::CTRL | Qt::Key_R)},
                               {nullptr, {}},
-                              {"Paste &Options...", {}}};
+                              {"Paste &Options...", {}},
+                              {nullptr, {}},
+                              {"Copy &Value", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)}};
     build(m_mnuEdit, "mnu_Edit", editItems, m_editItems, &FormCalc::mnu_Edit_Click);
 
     m_mnuView = menuBar()->addMenu(QStringLiteral("&View"));
@@ -391,6 +393,7 @@ void FormCalc::mnu_Edit_Click(int index)
     case EDIT_PASTE: pasteIntoCalculator(); break;
     case EDIT_COPY_RESULT: copyResult(); break;
     case EDIT_PASTE_OPTIONS: pasteOptions(); break;
+    case EDIT_COPY_VALUE: copyValue(); break;
     default: break;
     }
 }

@@ -42,9 +42,16 @@ class FormCalc : public QMainWindow {
 public:
     FormCalc(Dialogs& dialogs, TapeSettingsStore& settings, QWidget* parent = nullptr);
 
-    // Menu indexes as the menus list them; the separators keep their places.
+    // Menu indexes as the menus list them; the separators keep their places. The program's own
+    // commands come after the classic ones, behind a separator.
     enum FileItem { FILE_NEW = 0, FILE_SAVE = 1, FILE_SAVE_AS = 2, FILE_EXIT = 4 };
-    enum EditItem { EDIT_COPY = 0, EDIT_PASTE = 1, EDIT_COPY_RESULT = 2, EDIT_PASTE_OPTIONS = 4 };
+    enum EditItem {
+        EDIT_COPY = 0,
+        EDIT_PASTE = 1,
+        EDIT_COPY_RESULT = 2,
+        EDIT_PASTE_OPTIONS = 4,
+        EDIT_COPY_VALUE = 6
+    };
     enum ViewItem {
         VIEW_TAPE_VISIBLE = 0,
         VIEW_TAPE_FONT = 1,
@@ -92,7 +99,8 @@ private:
     // Installs the key preview on the widget and on every widget inside it.
     void watchKeys(QWidget* widget);
     bool previewKey(QWidget* receiver, QKeyEvent* event);
-    // The menu command whose shortcut the key is (New tape, Copy, Paste, Copy Result), if any.
+    // The menu command whose shortcut the key is (New tape, Copy, Paste, Copy Result, Copy Value),
+    // if any.
     QAction* menuShortcutFor(const QKeyEvent& key) const;
     // A menu closed with Esc leaves the menu bar walked from the keyboard, holding the focus; once
     // no menu is open the keys are the calculator's again, and the focus goes back where it was.
@@ -120,6 +128,7 @@ private:
     void typePasteSlice();
     void endPaste();
     void copyResult();
+    void copyValue();
     void pasteOptions();
     void chooseTapeFont();
     void chooseNumberFormat(int mode);
@@ -155,7 +164,7 @@ private:
     QMenu* m_mnuEdit = nullptr;
     QMenu* m_mnuView = nullptr;
     std::array<QAction*, 5> m_fileItems{};
-    std::array<QAction*, 5> m_editItems{};
+    std::array<QAction*, 7> m_editItems{};
     std::array<QAction*, 6> m_viewItems{};
     QActionGroup* m_formatGroup = nullptr;
 

@@ -1,5 +1,5 @@
-// The tape window's Edit commands: the tape and the result to the clipboard, the clipboard typed
-// into the calculator, and the paste options.
+// The tape window's Edit commands: the tape, the result and its plain value to the clipboard, the
+// clipboard typed into the calculator, and the paste options.
 #include "tape/formcalc.h"
 
 #include "common/ui/dialogs.h"
@@ -117,6 +117,14 @@ void FormCalc::endPaste()
 void FormCalc::copyResult()
 {
     QGuiApplication::clipboard()->setText(QString::fromStdString(m_engine.displayCaption()));
+}
+
+void FormCalc::copyValue()
+{
+    // With no number shown, the clipboard keeps what it holds, as Copy does with no tape.
+    const std::string value = m_engine.DisplayValueText();
+    if (!value.empty())
+        QGuiApplication::clipboard()->setText(QString::fromStdString(value));
 }
 
 void FormCalc::pasteOptions()

@@ -155,6 +155,9 @@ public:
 
     // "" until the first key and after newTape(); "Overflow" in the error state.
     const std::string& displayCaption() const;
+    // The number the display shows, as its general text: no grouping, no trailing point («1005»,
+    // «-0.5»). "" while the display shows no number (empty, or "Overflow").
+    std::string DisplayValueText() const;
     bool isOverflowShown() const { return m_calcState == qwerl::CalcState::STATE_ERROR; }
     qwerl::CalcState CalcState() const { return m_calcState; }
     Operator PendingOp() const { return m_pendingOp; }

@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 namespace qwerl {
@@ -73,6 +74,19 @@ const std::string& TapeEngine::displayCaption() const
 {
     materializeCaption();
     return m_caption;
+}
+
+std::string TapeEngine::DisplayValueText() const
+{
+    if (m_calcState == STATE_ERROR)
+        return {};
+    // The shown text, not the value behind it: a fixed format's rounding is what the user sees.
+    std::string shown = displayCaption();
+    std::erase(shown, ',');
+    const std::optional<double> value = WholeTextNumber(shown);
+    if (!value || !std::isfinite(*value))
+        return {};
+    return GeneralText(*value);
 }
 
 void TapeEngine::SetNumberFormatMode(int mode)

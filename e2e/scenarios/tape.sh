@@ -1,7 +1,8 @@
 # shellcheck shell=bash
 # The tape calculator: "Tape" opens it at the top of the screen on the launcher's left edge and
 # explains itself in the launcher's text box; a calculation typed on the keyboard comes back through
-# Copy Result (Ctrl+R) and Copy (Ctrl+C), also when typed right after a menu closed with Esc;
+# Copy Result (Ctrl+R), Copy Value (Ctrl+Shift+C) and Copy (Ctrl+C), also when typed right after a
+# menu closed with Esc;
 # Fixed - 2 decimals reformats the display and is saved at once; "Tape" pressed again brings the
 # same window back to its place; "Done" ends the program without writing the window positions.
 qwerl_start
@@ -29,6 +30,12 @@ expected_tape=$(printf '12.\t +\r\n3.\t =\r\n15.\t T\r\n \t \r\n' | visible)
 tape_copied() { [ "$(clipboard_visible)" = "$expected_tape" ]; }
 wait_for "the tape on the clipboard" 5 tape_copied || fail "Copy gave [$(clipboard_visible)], expected [$expected_tape]"
 note "Copy: [$expected_tape]"
+
+type_text "*67="
+press_keys ctrl+shift+c
+wait_for "the plain value on the clipboard" 5 clipboard_is "1005" || fail "Copy Value after *67= gave [$(clipboard)]"
+note "Copy Value after *67=: [1005]"
+press_keys Escape
 
 # A menu closed with one Esc hands the keys back to the calculator at once.
 menus_before=$(program_window_count)

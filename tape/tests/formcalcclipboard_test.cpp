@@ -140,6 +140,29 @@ TEST_F(FormCalcTest, CopyResultTakesTheDisplayAsShown)
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("Overflow"));
 }
 
+TEST_F(FormCalcTest, CopyValueTakesTheDisplaysNumberPlain)
+{
+    open();
+    item("mnu_Edit_6")->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("clipboard before"))
+        << "an empty display";
+    type(QStringLiteral("1 0 0 5"));
+    item("mnu_Edit_6")->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("1005"));
+    item("mnu_Edit_2")->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("1,005.")) << "Copy Result";
+
+    // The shortcut, from the tape's focus as from a button's.
+    type(QStringLiteral("Esc . 5 F2"));
+    QTest::keyClick(grid(), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("-0.5"));
+    EXPECT_EQ(display(), QStringLiteral("-0.5")) << "the shortcut typed nothing";
+
+    type(QStringLiteral("/ 0 ="));
+    item("mnu_Edit_6")->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("-0.5")) << "Overflow";
+}
+
 TEST_F(FormCalcTest, MenuShortcutsWorkFromTheTapesFocus)
 {
     open();
@@ -184,6 +207,7 @@ TEST_F(FormCalcTest, MenusCarryTheirCaptionsAndShortcuts)
                  {"mnu_Edit_1", "&Paste", "Ctrl+V"},
                  {"mnu_Edit_2", "Copy &Result", "Ctrl+R"},
                  {"mnu_Edit_4", "Paste &Options...", ""},
+                 {"mnu_Edit_6", "Copy &Value", "Ctrl+Shift+C"},
                  {"mnu_View_0", "&Tape Visible", ""},
                  {"mnu_View_1", "Tape &Font...", ""},
                  {"mnu_View_3", "Floating &Point", ""},
@@ -198,7 +222,7 @@ TEST_F(FormCalcTest, MenusCarryTheirCaptionsAndShortcuts)
         EXPECT_EQ(action->text(), QLatin1String(entry.caption)) << entry.name;
         EXPECT_EQ(action->shortcut().toString(), QLatin1String(entry.shortcut)) << entry.name;
     }
-    for (const char* separator : {"mnu_File_3", "mnu_Edit_3", "mnu_View_2"})
+    for (const char* separator : {"mnu_File_3", "mnu_Edit_3", "mnu_Edit_5", "mnu_View_2"})
         EXPECT_TRUE(item(separator)->isSeparator()) << separator;
 }
 

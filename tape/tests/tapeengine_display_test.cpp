@@ -141,6 +141,39 @@ TEST(TapeEngineDisplay, NegativeZeroWhileTyping)
     }
 }
 
+TEST(TapeEngineDisplay, DisplayValueTextIsTheShownNumberPlain)
+{
+    struct ValueCase {
+        const char* keys;
+        int mode;
+        int charsAcross;
+        const char* text;
+    };
+    const ValueCase cases[] = {
+        {"", 0, 39, ""},
+        {"1005", 0, 39, "1005"},
+        {"1234567 * 1000 =", 0, 39, "1234567000"},
+        {". 5 +/-", 0, 39, "-0.5"},
+        {"+/-", 0, 39, "0"},
+        {"1 / 3 =", 0, 39, "0.333333333333333"},
+        {"12 + 3 =", 1, 39, "15"},
+        // What the display shows, as a fixed format rounds it.
+        {"1.23456", 1, 39, "1.23"},
+        {"2 / 3 =", 2, 39, "0.6667"},
+        {"1 / 3 =", 0, 20, "0.333333333333"},
+        {"1000000000 * 1000000000 * 1000 =", 0, 39, "1E+21"},
+        {"5 / 0 =", 0, 39, ""},
+    };
+    for (const ValueCase& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.keys << " mode " << c.mode);
+        TapeEngine engine;
+        engine.SetNumberFormatMode(c.mode);
+        engine.SetTapeCharsAcross(c.charsAcross);
+        Press(engine, c.keys);
+        EXPECT_EQ(engine.DisplayValueText(), c.text) << "display " << engine.displayCaption();
+    }
+}
+
 TEST(TapeEngineDisplay, ChoosingAFormatRedrawsTheDisplayButNotTheTape)
 {
     TapeEngine engine;
