@@ -4,7 +4,6 @@
 #include "app/terminationwatcher.h"
 #include "common/ui/calculatoricon.h"
 #include "common/ui/dialogs.h"
-#include "common/ui/endprogram.h"
 #include "common/ui/framegeometry.h"
 #include "dragcalc/calculator.h"
 #include "launcher/about.h"
@@ -13,7 +12,6 @@
 #include "tape/formcalc.h"
 #include "tape/tapesettingsstore.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QEvent>
 #include <QSessionManager>
@@ -75,10 +73,7 @@ Application::Application(std::unique_ptr<Dialogs> dialogs, QObject* parent)
     connect(m_launcher.get(), &Qwerl1::tapeRequested, this, &Application::openTape);
     connect(m_launcher.get(), &Qwerl1::rpnRequested, this, &Application::openRpn);
     connect(m_launcher.get(), &Qwerl1::dragRequested, this, &Application::openDrag);
-    connect(m_launcher.get(), &Qwerl1::doneRequested, this, [this] {
-        cancelPaste();
-        EndProgram();
-    });
+    connect(m_launcher.get(), &Qwerl1::doneRequested, this, &Application::endProgram);
     // Another thread fills the font database while the launcher's window is made and mapped.
     connect(m_launcher.get(), &Qwerl1::aboutToCreateControls, this, &FontPreparation::wait);
     connect(m_launcher.get(), &Qwerl1::firstPainted, this, &Application::showAboutBehind);
@@ -128,6 +123,15 @@ void Application::cancelPaste()
 {
     if (m_formCalc)
         m_formCalc->cancelPaste();
+}
+
+void Application::endProgram()
+{
+    cancelPaste();
+    // Hiding sends no close event.
+    for (QWidget* window : QApplication::topLevelWidgets())
+        window->hide();
+    QCoreApplication::exit(0);
 }
 
 void Application::showAboutModally(QWidget* over)
@@ -237,14 +241,9 @@ void Application::launcherSettled()
 void Application::openRequested()
 {
     const std::vector<CalculatorChoice> requested = std::exchange(m_requested, {});
-    for (const CalculatorChoice calculator : requested) {
-        // The launcher's own button, so its text box explains the choice as after a click.
-        const char* button = calculator == CalculatorChoice::Tape  ? "Command4"
-                             : calculator == CalculatorChoice::Rpn ? "Command2"
-                                                                   : "Command3";
-        if (auto* control = m_launcher->findChild<QAbstractButton*>(QString::fromLatin1(button)))
-            control->click();
-    }
+    // As the launcher's buttons, so its text box explains the choice as after a click.
+    for (const CalculatorChoice calculator : requested)
+        m_launcher->choose(calculator);
 }
 
 void Application::openTape()
@@ -256,7 +255,11 @@ void Application::openTape()
 
 void Application::openRpn()
 {
-    BringForward(Loaded(m_calcrpn, [this] { return new Calcrpn(*m_dialogs); }));
+    if (!m_calcrpn) {
+        Loaded(m_calcrpn, [this] { return new Calcrpn(*m_dialogs); });
+        connect(m_calcrpn, &Calcrpn::endRequested, this, &Application::endProgram);
+    }
+    BringForward(m_calcrpn);
     // Top-left corner on the launcher's.
     MoveFrameOnScreen(m_calcrpn, m_launcher->pos(), OuterFrameSize(m_calcrpn));
 }

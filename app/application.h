@@ -31,8 +31,8 @@ class Qwerl1;
 class TapeSettingsStore;
 class TerminationWatcher;
 
-// A calculator the launcher offers, to open at start-up.
-enum class CalculatorChoice { Tape, Rpn, Drag };
+// launcher/qwerl1.h: a calculator the launcher offers.
+enum class CalculatorChoice;
 
 class Application final : public QObject {
     Q_OBJECT
@@ -70,6 +70,10 @@ private:
 
     // A paste under way stops as its Cancel would, before the program ends or closes its windows.
     void cancelPaste();
+    // "Done", the launcher's close box and the RPN calculator's Escape: every window disappears at
+    // once, no window's close handler runs (so nothing is written on the way out), and the event
+    // loop ends.
+    void endProgram();
     // The start-up about box, behind the launcher and without the focus.
     void showAboutBehind();
     // The calculators asked for at start, once the launcher is where they are placed from.

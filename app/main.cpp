@@ -5,6 +5,7 @@
 #include "app/platformchoice.h"
 #include "app/platformmessages.h"
 #include "common/ui/dialogs.h"
+#include "launcher/qwerl1.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

@@ -209,6 +209,16 @@ void Qwerl1::showActive()
     activateWindow();
 }
 
+void Qwerl1::choose(CalculatorChoice calculator)
+{
+    Q_ASSERT(m_text1 != nullptr);
+    switch (calculator) {
+    case CalculatorChoice::Tape: Command4_Click(); break;
+    case CalculatorChoice::Rpn: Command2_Click(); break;
+    case CalculatorChoice::Drag: Command3_Click(); break;
+    }
+}
+
 void Qwerl1::Text1_DragDrop(const QString& value)
 {
     QTextCursor cursor = m_text1->textCursor();

@@ -13,6 +13,9 @@ class QPushButton;
 
 namespace qwerl {
 
+// A calculator the launcher offers.
+enum class CalculatorChoice { Tape, Rpn, Drag };
+
 class Qwerl1 final : public QWidget {
     Q_OBJECT
 public:
@@ -20,6 +23,10 @@ public:
 
     // Shows the launcher active, in front of the program's other windows.
     void showActive();
+
+    // What the calculator's button does: asks for the calculator and explains the choice in Text1.
+    // The controls are there once the launcher has been shown.
+    void choose(CalculatorChoice calculator);
 
     // A value dropped on Text1 replaces its selection, or goes in at the insertion point.
     void Text1_DragDrop(const QString& value);

@@ -2,7 +2,6 @@
 
 #include "common/ui/controlrow.h"
 #include "common/ui/dialogs.h"
-#include "common/ui/endprogram.h"
 #include "common/ui/geometry.h"
 #include "common/ui/leftelidedlabel.h"
 #include "rpn/keysymbol.h"
@@ -210,7 +209,7 @@ void Calcrpn::FixDec_Click()
 void Calcrpn::Form_KeyPress(const QKeyEvent& event)
 {
     if (event.key() == Qt::Key_Escape) {
-        EndProgram();
+        emit endRequested();
         return;
     }
     if (event.key() == Qt::Key_Backspace) {

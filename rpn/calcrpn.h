@@ -34,6 +34,10 @@ public:
     // "" for the general form, or the fixed four-decimal pattern while "Fix 4" is ticked.
     const std::string& ReadoutFormat() const { return m_readoutFormat; }
 
+signals:
+    // Escape: the program is to end at once, as the launcher's "Done" ends it.
+    void endRequested();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;

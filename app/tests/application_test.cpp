@@ -232,6 +232,31 @@ INSTANTIATE_TEST_SUITE_P(
                       EndCase{"close_box", [](Qwerl1& launcher) { launcher.close(); }}),
     [](const ::testing::TestParamInfo<EndCase>& row) { return std::string(row.param.name); });
 
+// Escape in the RPN calculator ends the program as "Done" does: every window hidden without being
+// closed, and the event loop told to finish.
+TEST_F(ApplicationTest, EscapeInTheRpnCalculatorEndsTheWholeProgram)
+{
+    QTest::mouseClick(child<QPushButton>("Command2"), Qt::LeftButton);
+    QPointer<QWidget> rpn = OpenWindow<qwerl::Calcrpn>();
+    ASSERT_FALSE(rpn.isNull());
+    rpn->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(rpn));
+
+    // Only a guard against hanging: the loop normally ends at once with the code 0.
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, &guard, [] { QCoreApplication::exit(99); });
+    guard.start(20000);
+    QTimer::singleShot(0, rpn.data(),
+                       [&rpn] { QTest::keyClick(rpn->focusWidget(), Qt::Key_Escape); });
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+
+    DeleteClosedWindows();
+    ASSERT_FALSE(rpn.isNull()) << "a close handler ran";
+    for (QWidget* window : QApplication::topLevelWidgets())
+        EXPECT_FALSE(window->isVisible()) << window->objectName().toStdString();
+}
+
 // The ways the program closes the calculators properly before it ends.
 struct CloseCase {
     const char* name;

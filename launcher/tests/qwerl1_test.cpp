@@ -261,27 +261,36 @@ struct RequestCase {
     const char* button;
     void (qwerl::Qwerl1::*request)();
     QString text;
+    qwerl::CalculatorChoice choice;
 };
 
 void PrintTo(const RequestCase& row, std::ostream* os) { *os << row.name; }
 
 class RequestButtonTest : public LauncherTest, public ::testing::WithParamInterface<RequestCase> {};
 
+// The button clicked, or the same choice made by the program (a calculator asked for at start).
 TEST_P(RequestButtonTest, AsksForItsCalculatorAloneAndReplacesTheText)
 {
-    QTest::keyClicks(text1, QStringLiteral("typed "));
-    launcher->Text1_DragDrop(QStringLiteral("dropped"));
-    using Request = void (qwerl::Qwerl1::*)();
-    std::vector<std::pair<Request, std::unique_ptr<QSignalSpy>>> spies;
-    for (Request request : {&qwerl::Qwerl1::tapeRequested, &qwerl::Qwerl1::rpnRequested,
-                            &qwerl::Qwerl1::dragRequested, &qwerl::Qwerl1::doneRequested})
-        spies.emplace_back(request, std::make_unique<QSignalSpy>(launcher.get(), request));
+    const std::pair<const char*, std::function<void()>> ways[] = {
+        {"click",
+         [this] { QTest::mouseClick(child<QPushButton>(GetParam().button), Qt::LeftButton); }},
+        {"choose", [this] { launcher->choose(GetParam().choice); }}};
+    for (const auto& [name, choose] : ways) {
+        SCOPED_TRACE(name);
+        text1->setPlainText(QStringLiteral("typed "));
+        launcher->Text1_DragDrop(QStringLiteral("dropped"));
+        using Request = void (qwerl::Qwerl1::*)();
+        std::vector<std::pair<Request, std::unique_ptr<QSignalSpy>>> spies;
+        for (Request request : {&qwerl::Qwerl1::tapeRequested, &qwerl::Qwerl1::rpnRequested,
+                                &qwerl::Qwerl1::dragRequested, &qwerl::Qwerl1::doneRequested})
+            spies.emplace_back(request, std::make_unique<QSignalSpy>(launcher.get(), request));
 
-    QTest::mouseClick(child<QPushButton>(GetParam().button), Qt::LeftButton);
+        choose();
 
-    EXPECT_EQ(text1->toPlainText(), GetParam().text);
-    for (const auto& [request, spy] : spies)
-        EXPECT_EQ(spy->size(), request == GetParam().request ? 1 : 0);
+        EXPECT_EQ(text1->toPlainText(), GetParam().text);
+        for (const auto& [request, spy] : spies)
+            EXPECT_EQ(spy->size(), request == GetParam().request ? 1 : 0);
+    }
 }
 
 TEST_P(RequestButtonTest, TheFocusedButtonAnswersSpaceReturnAndEnter)
@@ -308,14 +317,17 @@ INSTANTIATE_TEST_SUITE_P(
     LauncherButtons, RequestButtonTest,
     ::testing::Values(
         RequestCase{"Tape", "Command4", &qwerl::Qwerl1::tapeRequested,
-                    QStringLiteral("Tape and RPN Calculator are provided as a bonus addon.")},
+                    QStringLiteral("Tape and RPN Calculator are provided as a bonus addon."),
+                    qwerl::CalculatorChoice::Tape},
         RequestCase{"Rpn", "Command2", &qwerl::Qwerl1::rpnRequested,
-                    QStringLiteral("Tape and RPN Calculator are provided as a bonus.")},
+                    QStringLiteral("Tape and RPN Calculator are provided as a bonus."),
+                    qwerl::CalculatorChoice::Rpn},
         RequestCase{
             "Drag_n_Drop", "Command3", &qwerl::Qwerl1::dragRequested,
             QStringLiteral(
                 "Use you right mouse button to Drag and drop from the calculator to the text box and "
-                "back, drag and drop from the calculators display to the list box memory and back.")}),
+                "back, drag and drop from the calculators display to the list box memory and back."),
+            qwerl::CalculatorChoice::Drag}),
     [](const ::testing::TestParamInfo<RequestCase>& row) { return std::string(row.param.name); });
 
 } // namespace

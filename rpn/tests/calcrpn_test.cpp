@@ -15,8 +15,8 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -505,29 +505,15 @@ TEST_F(CalcrpnTest, ExitClosesTheWindowAndTheNextOneStartsFromZero)
     EXPECT_EQ(Readout(), "5");
 }
 
-// Escape ends the program at once: every window is hidden without being closed, and the event
-// loop is told to finish.
-TEST_F(CalcrpnTest, EscapeEndsTheWholeProgram)
+// Escape asks for the end of the program (which the program makes) and changes nothing itself.
+TEST_F(CalcrpnTest, EscapeAsksToEndTheProgram)
 {
-    QWidget other;
-    other.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
-
-    // Only a guard against hanging: the loop normally ends at once with the code 0.
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, &guard, [] { QCoreApplication::exit(99); });
-    guard.start(20000);
-    QTimer::singleShot(0, window.data(),
-                       [this] { QTest::keyClick(window->focusWidget(), Qt::Key_Escape); });
-    EXPECT_EQ(QCoreApplication::exec(), 0);
-
-    EXPECT_TRUE(window->isHidden());
-    EXPECT_TRUE(other.isHidden());
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_FALSE(window.isNull()) << "a close handler ran";
+    Type("12");
+    QSignalSpy end(window.data(), &Calcrpn::endRequested);
+    QTest::keyClick(window->focusWidget(), Qt::Key_Escape);
+    EXPECT_EQ(end.size(), 1);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(Readout(), "12");
 }
 
 } // namespace
