@@ -1,8 +1,9 @@
 // The tape calculator's settings file holding any bytes at all. Loading it never fails and gives
 // values inside their corrected ranges. Then the settings writers write values taken from the
-// input's first bytes into that same file, in an order the input picks: every group that was
-// written reads back as written, every other setting keeps the value it had, and a writer that
-// fails leaves the file's bytes as they were.
+// input's first bytes into that same file, in an order the input picks. The file is far smaller
+// than a writer refuses to grow and every value written is one the file can hold, so no write may
+// be refused: every key written reads back from the written file, and every other setting keeps
+// the value it had.
 //
 // Input: 32 bytes of values and order (fewer are read as zeros), then the file's bytes.
 // The file lives in a directory of this process's own, in memory where the system offers it
@@ -197,61 +198,46 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int sizeRead = whole;
 
     for (int step = 0; step < 5; ++step) {
-        const std::string bytesBefore = file.read();
         bool ok = false;
         switch ((order + step) % 5) {
         case 0:
             ok = store.WriteTapeVisible(wanted.tapeVisible);
-            if (ok)
-                expected.tapeVisible = wanted.tapeVisible;
+            expected.tapeVisible = wanted.tapeVisible;
             break;
         case 1:
             ok = store.WriteFixedFloat(wanted.fixedFloat);
-            if (ok)
-                expected.fixedFloat = wanted.fixedFloat;
+            expected.fixedFloat = wanted.fixedFloat;
             break;
         case 2:
             ok = store.WritePasteOptions(wanted.tapeLength, wanted.pasteAddWhere,
                                          wanted.pasteAddWhat);
-            if (ok) {
-                expected.tapeLength = wanted.tapeLength;
-                expected.pasteAddWhere = wanted.pasteAddWhere;
-                expected.pasteAddWhat = wanted.pasteAddWhat;
-            }
+            expected.tapeLength = wanted.tapeLength;
+            expected.pasteAddWhere = wanted.pasteAddWhere;
+            expected.pasteAddWhat = wanted.pasteAddWhat;
             break;
         case 3:
             ok = store.WriteWindowPositions(mainNormal, wanted.mainLeft, wanted.mainTop,
                                             wanted.optionsLeft, wanted.optionsTop);
-            if (ok) {
-                if (mainNormal) {
-                    expected.mainLeft = wanted.mainLeft;
-                    expected.mainTop = wanted.mainTop;
-                }
-                expected.optionsLeft = wanted.optionsLeft;
-                expected.optionsTop = wanted.optionsTop;
+            if (mainNormal) {
+                expected.mainLeft = wanted.mainLeft;
+                expected.mainTop = wanted.mainTop;
             }
+            expected.optionsLeft = wanted.optionsLeft;
+            expected.optionsTop = wanted.optionsTop;
             break;
         case 4:
             ok = store.WriteTapeFont(wanted.fontBold, wanted.fontItalic, fontSize, wanted.fontName);
-            if (ok) {
-                expected.fontBold = wanted.fontBold;
-                expected.fontItalic = wanted.fontItalic;
-                expected.fontSize = sizeRead;
-                expected.fontName = wanted.fontName;
-            }
+            expected.fontBold = wanted.fontBold;
+            expected.fontItalic = wanted.fontItalic;
+            expected.fontSize = sizeRead;
+            expected.fontName = wanted.fontName;
             break;
         }
         const TapeSettings loaded = store.load();
         CheckRanges(loaded);
         FUZZ_CHECK(file.names() == 1, "write %d left %zu names beside the file", (order + step) % 5,
                    file.names() - 1);
-        if (!ok) {
-            // Which keys of a failed group were written is unknown; a single key must be unchanged.
-            if ((order + step) % 5 <= 1)
-                FUZZ_CHECK(file.read() == bytesBefore, "a failed write changed the file");
-            expected = loaded;
-            continue;
-        }
+        FUZZ_CHECK(ok, "write %d was refused", (order + step) % 5);
         FUZZ_CHECK(loaded == expected,
                    "write %d: settings read back differ (TapeLength %d/%d, "
                    "Main Left %d/%d, Size %d/%d, Name '%s'/'%s')",
