@@ -1,6 +1,7 @@
 #include "launcher/qwerl1.h"
 
 #include "launcher/centerform.h"
+#include "launcher/limitedtextedit.h"
 #include "common/ui/controlrow.h"
 #include "common/ui/framegeometry.h"
 #include "common/ui/geometry.h"
@@ -13,7 +14,6 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyleOptionGroupBox>
@@ -157,7 +157,7 @@ void Qwerl1::createControls()
 
     m_command1 = MakeButton(m_demo, LauncherRows.command1, LauncherButton);
 
-    m_text1 = new QPlainTextEdit(RowText(LauncherRows.text1.caption), m_demo);
+    m_text1 = new LimitedTextEdit(RowText(LauncherRows.text1.caption), m_demo);
     PlaceControl(m_text1, LauncherRows.text1);
     m_text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_text1->setTabChangesFocus(true);
@@ -219,12 +219,7 @@ void Qwerl1::choose(CalculatorChoice calculator)
     }
 }
 
-void Qwerl1::Text1_DragDrop(const QString& value)
-{
-    QTextCursor cursor = m_text1->textCursor();
-    cursor.insertText(value);
-    m_text1->setTextCursor(cursor);
-}
+void Qwerl1::Text1_DragDrop(const QString& value) { m_text1->insertWhole(value); }
 
 bool Qwerl1::event(QEvent* event)
 {

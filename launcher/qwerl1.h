@@ -8,10 +8,11 @@
 
 class QGroupBox;
 class QLabel;
-class QPlainTextEdit;
 class QPushButton;
 
 namespace qwerl {
+
+class LimitedTextEdit;
 
 // A calculator the launcher offers.
 enum class CalculatorChoice { Tape, Rpn, Drag };
@@ -28,7 +29,8 @@ public:
     // The controls are there once the launcher has been shown.
     void choose(CalculatorChoice calculator);
 
-    // A value dropped on Text1 replaces its selection, or goes in at the insertion point.
+    // A value dropped on Text1 replaces its selection, or goes in at the insertion point; one that
+    // would make the text too long is refused with a beep.
     void Text1_DragDrop(const QString& value);
 
     // The first show makes the controls, once the window itself is on the screen.
@@ -69,7 +71,7 @@ private:
     QPushButton* m_command2 = nullptr;
     QLabel* m_picture1 = nullptr;
     QPushButton* m_command1 = nullptr;
-    QPlainTextEdit* m_text1 = nullptr;
+    LimitedTextEdit* m_text1 = nullptr;
     QLabel* m_label1 = nullptr;
 };
 

@@ -1,9 +1,12 @@
 #include "launcher/qwerl1.h"
 
+#include "launcher/limitedtextedit.h"
+
 #include "common/ui/geometry.h"
 #include "common/ui/valuedrag.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDrag>
 #include <QGroupBox>
 #include <QLabel>
@@ -253,6 +256,96 @@ TEST_F(LauncherTest, LeftPressInsideTheSelectionPlacesTheCursorAndMovingSelects)
     EXPECT_EQ(text1->textCursor().selectionStart(), 4);
     EXPECT_EQ(text1->textCursor().selectionEnd(), 10);
     EXPECT_EQ(text1->toPlainText(), QStringLiteral("Try an option."));
+}
+
+// Text1 holds at most MaxTextLength characters: what would make it longer is refused whole, and
+// what fits goes in whole, replacing the selection it is counted against.
+constexpr int Limit = qwerl::LimitedTextEdit::MaxTextLength;
+
+enum class Entry { Paste, Drop, Typing };
+
+struct LimitCase {
+    const char* name;
+    Entry entry;
+    int length; // of the text at first, all of it selected when `selected`
+    bool selected;
+    int inserted; // characters pasted, dropped or typed (one key each)
+    int expected; // length afterwards
+};
+
+void PrintTo(const LimitCase& row, std::ostream* os) { *os << row.name; }
+
+// `length` characters in short lines: a long unbroken line is slow to lay out.
+QString Filler(int length)
+{
+    QString text(length, QLatin1Char('a'));
+    for (int at = 63; at < length; at += 64)
+        text[at] = QLatin1Char('\n');
+    return text;
+}
+
+class Text1LimitTest : public LauncherTest, public ::testing::WithParamInterface<LimitCase> {};
+
+TEST_P(Text1LimitTest, RefusesWhatWouldMakeTheTextTooLong)
+{
+    const LimitCase& row = GetParam();
+    text1->setPlainText(Filler(row.length));
+    if (row.selected)
+        text1->selectAll();
+    else
+        text1->moveCursor(QTextCursor::End);
+    const QString inserted(row.inserted, QLatin1Char('b'));
+
+    switch (row.entry) {
+    case Entry::Paste:
+        QGuiApplication::clipboard()->setText(inserted);
+        QTest::keyClick(text1, Qt::Key_V, Qt::ControlModifier);
+        break;
+    case Entry::Drop: launcher->Text1_DragDrop(inserted); break;
+    case Entry::Typing: QTest::keyClicks(text1, inserted); break;
+    }
+
+    const QString text = text1->toPlainText();
+    EXPECT_EQ(text.size(), row.expected);
+    EXPECT_EQ(text.count(QLatin1Char('b')), row.expected - (row.selected ? 0 : row.length))
+        << "a refused insertion leaves no part of itself";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Text1Limit, Text1LimitTest,
+    ::testing::Values(
+        LimitCase{"paste_up_to_the_limit", Entry::Paste, 14, false, Limit - 14, Limit},
+        LimitCase{"paste_one_over", Entry::Paste, 14, false, Limit - 13, 14},
+        LimitCase{"paste_of_a_megabyte_line", Entry::Paste, 14, false, 1 << 20, 14},
+        LimitCase{"paste_over_a_selection_counts_what_it_replaces", Entry::Paste, Limit, true,
+                  Limit, Limit},
+        LimitCase{"drop_one_over", Entry::Drop, Limit - 3, false, 4, Limit - 3},
+        LimitCase{"drop_of_a_megabyte_line", Entry::Drop, 0, false, 1 << 20, 0},
+        LimitCase{"drop_over_a_selection", Entry::Drop, Limit, true, 5, 5},
+        LimitCase{"typing_stops_at_the_limit", Entry::Typing, Limit - 2, false, 5, Limit},
+        LimitCase{"typing_over_a_selection_at_the_limit", Entry::Typing, Limit, true, 3, 3}),
+    [](const ::testing::TestParamInfo<LimitCase>& row) { return std::string(row.param.name); });
+
+TEST_F(LauncherTest, AFullTextBoxTakesLineBreaksAsCharactersAndStillDragsItsWholeText)
+{
+    text1->setPlainText(Filler(Limit - 1));
+    text1->moveCursor(QTextCursor::End);
+    // A CR LF pair goes in as one line break: exactly full.
+    QGuiApplication::clipboard()->setText(QStringLiteral("\r\n"));
+    QTest::keyClick(text1, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(text1->toPlainText().size(), Limit);
+    QTest::keyClick(text1, Qt::Key_Return);
+    EXPECT_EQ(text1->toPlainText().size(), Limit) << "Return typed into a full box";
+
+    QWidget* viewport = text1->viewport();
+    const QPoint press = characterPoint(0);
+    SendMouse(viewport, QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, press);
+    SendMouse(viewport, QEvent::MouseMove, Qt::NoButton, Qt::RightButton,
+              press + QPoint(QApplication::startDragDistance() + 2, 0));
+    SendMouse(viewport, QEvent::MouseButtonRelease, Qt::RightButton, Qt::NoButton, press);
+    const QList<QDrag*> drags = text1->findChildren<QDrag*>();
+    ASSERT_EQ(drags.size(), 1);
+    EXPECT_EQ(qwerl::ValueFromMimeData(drags.front()->mimeData()), text1->toPlainText());
 }
 
 // The launcher's buttons that ask for a calculator, and the text each leaves in Text1.
