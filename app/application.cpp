@@ -155,6 +155,9 @@ bool Application::eventFilter(QObject* watched, QEvent* event)
     if ((type == QEvent::Show || type == QEvent::WindowStateChange) && watched->isWidgetType()) {
         auto* window = static_cast<QWidget*>(watched);
         if (window->isWindow()) {
+            // The focused control shows its focus from the start, not only after a Tab.
+            if (type == QEvent::Show)
+                window->setAttribute(Qt::WA_KeyboardFocusChange);
             if (type == QEvent::Show && window->windowModality() != Qt::NonModal)
                 keepAboveCalculator(window);
             // Queued: the window manager is still minimising or restoring the dialog's group.

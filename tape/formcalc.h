@@ -95,6 +95,9 @@ private:
     void applyTapeVisibility(bool visible);
     void setTapeFont(const QFont& font);
     void layoutTape();
+    // The tape taking the focus from the keyboard, or for the first time, makes the last printed
+    // row its current row, selected and in view (on a tape with nothing printed, the newest row).
+    void tapeFocusedBy(Qt::FocusReason reason);
 
     // Installs the key preview on the widget and on every widget inside it.
     void watchKeys(QWidget* widget);

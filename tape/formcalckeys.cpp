@@ -3,10 +3,12 @@
 #include "tape/formcalc.h"
 
 #include "tape/tapekeys.h"
+#include "tape/tapemodel.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QChildEvent>
+#include <QFocusEvent>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QMenu>
@@ -36,6 +38,8 @@ bool FormCalc::eventFilter(QObject* watched, QEvent* event)
             watchKeys(static_cast<QWidget*>(child));
         return QMainWindow::eventFilter(watched, event);
     }
+    if (type == QEvent::FocusIn && watched == m_gridTape)
+        tapeFocusedBy(static_cast<QFocusEvent*>(event)->reason());
     if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride)
         return QMainWindow::eventFilter(watched, event);
     if (!watched->isWidgetType())
@@ -109,6 +113,22 @@ void FormCalc::leaveMenuBar()
     back->setFocus(Qt::OtherFocusReason);
     if (bar->activeAction())
         bar->setActiveAction(nullptr);
+}
+
+void FormCalc::tapeFocusedBy(Qt::FocusReason reason)
+{
+    const bool keyboard = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason;
+    if (!keyboard && m_gridTape->currentIndex().isValid())
+        return;
+    const int printed = m_engine.tape().lastPrintedRow();
+    const QModelIndex row =
+        m_tapeModel->index(printed >= 0 ? printed : m_tapeModel->rowCount() - 1, 0);
+    // Up and Shift+Up go on from this row; a selection of one row still copies the whole tape.
+    QItemSelectionModel::SelectionFlags mark = QItemSelectionModel::Clear;
+    if (printed >= 0)
+        mark = QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows;
+    m_gridTape->selectionModel()->setCurrentIndex(row, mark);
+    m_gridTape->scrollTo(row);
 }
 
 bool FormCalc::previewKey(QWidget* receiver, QKeyEvent* key)

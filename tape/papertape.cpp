@@ -62,6 +62,16 @@ void PaperTape::SetTapeVisibleRows(int rows) { m_tapeVisibleRows = std::max(1, r
 
 int PaperTape::firstVisibleRow() const { return std::max(0, rowCount() - m_tapeVisibleRows); }
 
+int PaperTape::lastPrintedRow() const
+{
+    int row = rowCount() - 1;
+    while (row >= 0
+           && m_rows[static_cast<std::size_t>(row)].numberCell.find_first_not_of(' ')
+                  == std::string::npos)
+        --row;
+    return row;
+}
+
 std::string PaperTape::GetTapeText(int r1, int r2) const
 {
     const int last = rowCount() - 1;

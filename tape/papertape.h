@@ -64,6 +64,9 @@ public:
     const TapeRow& row(int index) const { return m_rows[static_cast<std::size_t>(index)]; }
     // The row the view scrolls to the top after a change: the newest row is the bottom visible one.
     int firstVisibleRow() const;
+    // The newest row that shows a number or a word, past the blank rows after a total and the
+    // advanced paper; -1 when no row does.
+    int lastPrintedRow() const;
 
     // The text of rows r1..r2 (any order; clamped to the tape), or of the whole tape when r1 == r2:
     // from the first row of the range whose number cell is not empty, one line per row of

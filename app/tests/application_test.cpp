@@ -126,6 +126,22 @@ TEST_F(ApplicationTest, StartsCentredAndActiveWithTheAboutBoxAt200Twips)
     EXPECT_EQ(QApplication::focusWidget(), text1);
 }
 
+// The focused control draws its focus from the moment its window opens, before any Tab: the RPN
+// window's first control looks other than once the focus has moved on.
+TEST_F(ApplicationTest, TheFocusShowsFromTheStart)
+{
+    QTest::mouseClick(child<QPushButton>("Command2"), Qt::LeftButton);
+    auto* rpn = OpenWindow<qwerl::Calcrpn>();
+    ASSERT_NE(rpn, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(rpn));
+    auto* lastX = rpn->findChild<QPushButton*>(QStringLiteral("LastX"));
+    ASSERT_TRUE(lastX->hasFocus());
+    const QImage focused = lastX->grab().toImage();
+    rpn->findChild<QPushButton*>(QStringLiteral("Enter"))->setFocus(Qt::OtherFocusReason);
+    ASSERT_FALSE(lastX->hasFocus());
+    EXPECT_NE(lastX->grab().toImage(), focused);
+}
+
 // One icon for the whole suite, set once: the launcher and the about box show it as the
 // calculators do, down to the platform windows the window system is given.
 TEST_F(ApplicationTest, EveryWindowShowsTheSuitesIcon)

@@ -409,6 +409,35 @@ TEST_F(FormCalcTest, DigitsTypedIntoTheTapeLeaveItsSelectionAlone)
     EXPECT_TRUE(button(3)->hasFocus());
 }
 
+// Tab into the tape from a keypad button makes the last printed row, the total above its blank
+// row, the current row, selected and in view; Up and Shift+Up go on from there.
+TEST_F(FormCalcTest, TabIntoTheTapeMarksTheLastPrintedRow)
+{
+    open();
+    ASSERT_TRUE(grid()->hasFocus());
+    EXPECT_EQ(grid()->currentIndex().row(), rowCount() - 1) << "a fresh tape: the newest row";
+    EXPECT_FALSE(grid()->selectionModel()->hasSelection()) << "nothing printed to mark";
+
+    type(QStringLiteral("1 + 2 + 3 ="));
+    // Scrolled back: the row is brought into view.
+    grid()->verticalScrollBar()->setValue(0);
+    ASSERT_TRUE(button(qwerl::TapeKey::BTN_EQUALS)->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_TRUE(grid()->hasFocus());
+    const QModelIndex current = grid()->currentIndex();
+    EXPECT_EQ(current.data().toString(), QStringLiteral("6."));
+    EXPECT_EQ(current.row(), rowCount() - 2) << "above the total's blank row";
+    EXPECT_EQ(grid()->selectionModel()->selectedRows(), QModelIndexList{current});
+    EXPECT_TRUE(grid()->viewport()->rect().contains(grid()->visualRect(current)));
+
+    QTest::keyClick(grid(), Qt::Key_Up, Qt::ShiftModifier);
+    item("mnu_Edit_0")->trigger(); // Copy
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("3.\t =\r\n6.\t T\r\n"));
+    QTest::keyClick(grid(), Qt::Key_Up);
+    EXPECT_EQ(grid()->currentIndex().data().toString(), QStringLiteral("2."));
+    EXPECT_EQ(grid()->selectionModel()->selectedRows().size(), 1);
+}
+
 // Notes whether a widget itself is handed a key that types a character.
 class TypedCharacterSpy : public QObject {
 public:

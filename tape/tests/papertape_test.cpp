@@ -144,6 +144,21 @@ TEST(PaperTape, GetTapeText)
     }
 }
 
+TEST(PaperTape, LastPrintedRowPassesBlankRowsAndAdvancedPaper)
+{
+    PaperTape tape(255, 11);
+    EXPECT_EQ(tape.lastPrintedRow(), -1) << "a fresh tape";
+    tape.AddTapeLine("Clear", "");
+    EXPECT_EQ(tape.lastPrintedRow(), 12);
+    const PaperTape sample = SampleTape();
+    EXPECT_EQ(sample.lastPrintedRow(), 7);
+    PaperTape total = SampleTape();
+    total.AddTapeLine("20.", "T");
+    total.AddTapeLine(" ", "");
+    total.AdvancePaper();
+    EXPECT_EQ(total.lastPrintedRow(), 8) << "the total, before its blank row and the advance";
+}
+
 TEST(PaperTape, GetTapeTextTakesALoneLastPrintedRow)
 {
     PaperTape tape(255, 11);
