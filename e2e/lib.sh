@@ -356,6 +356,23 @@ region_digest() {
     xwd -silent -id "$1" | /usr/bin/python3 "$E2E_DIR/xwdregion.py" "$x" "$y" "$w" "$h"
 }
 
+# settled_readout WID OTHER: the digest of the RPN window's readout once it has stopped changing
+# and differs from OTHER.
+settled_readout() {
+    local deadline=$((SECONDS + 5)) last now
+    last=$(region_digest "$1" Calcrpn Readout)
+    while [ $SECONDS -lt $deadline ]; do
+        sleep 0.2
+        now=$(region_digest "$1" Calcrpn Readout)
+        if [ "$now" = "$last" ] && [ "$now" != "$2" ]; then
+            echo "$now"
+            return 0
+        fi
+        last=$now
+    done
+    return 1
+}
+
 settings_has() {
     settings_value "$1" "$2" >/dev/null
 }
@@ -532,6 +549,22 @@ PYTHON
 
 num_lock_is() {
     [ "$(num_lock_state)" = "$1" ]
+}
+
+# num_lock_for_scenario on|off: switches Num Lock so for the scenario; it is put back as it was
+# found when the scenario ends.
+NUM_LOCK_FOUND=
+num_lock_for_scenario() {
+    NUM_LOCK_FOUND=$(num_lock_state) || fail "the keyboard's Num Lock cannot be read"
+    at_exit restore_num_lock
+    if [ "$NUM_LOCK_FOUND" != "$1" ]; then
+        xdotool key Num_Lock
+        wait_for "Num Lock to go $1" 2 num_lock_is "$1" || fail "Num_Lock did not switch Num Lock $1"
+    fi
+}
+
+restore_num_lock() {
+    num_lock_is "$NUM_LOCK_FOUND" || xdotool key Num_Lock
 }
 
 # Whether the tape window WID stands where "Tape" places it: its frame at the top of the screen,

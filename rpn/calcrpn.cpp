@@ -3,6 +3,7 @@
 #include "common/ui/controlrow.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/geometry.h"
+#include "common/ui/keytext.h"
 #include "common/ui/leftelidedlabel.h"
 #include "rpn/keysymbol.h"
 #include "rpn/picturebutton.h"
@@ -216,7 +217,7 @@ void Calcrpn::Form_KeyPress(const QKeyEvent& event)
         PressKey(RpnKey::KEY_BACKSPACE);
         return;
     }
-    const QString text = event.text();
+    const QString text = KeyText(event);
     if (text.size() != 1)
         return;
     if (const std::optional<RpnKey> code = RpnEngine::KeyForCharacter(text.front().unicode()))

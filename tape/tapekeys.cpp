@@ -1,5 +1,7 @@
 #include "tape/tapekeys.h"
 
+#include "common/ui/keytext.h"
+
 #include <QKeyEvent>
 
 namespace qwerl {
@@ -29,7 +31,7 @@ int CharacterOf(const QKeyEvent& key)
 {
     if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
         return -1;
-    const QString text = key.text();
+    const QString text = KeyText(key);
     if (text.size() != 1)
         return -1;
     const int code = text.at(0).unicode();

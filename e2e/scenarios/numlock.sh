@@ -5,15 +5,7 @@
 
 qwerl_start
 open_tape
-found=$(num_lock_state) || fail "the keyboard's Num Lock cannot be read"
-restore_num_lock() {
-    num_lock_is "$found" || xdotool key Num_Lock
-}
-at_exit restore_num_lock
-if [ "$found" = on ]; then
-    xdotool key Num_Lock
-    wait_for "Num Lock to go off" 2 num_lock_is off || fail "Num_Lock did not switch Num Lock off"
-fi
+num_lock_for_scenario off
 
 indicator() { region_digest "$TAPE" FormCalc NumLockState; }
 indicator_is() { [ "$(indicator)" = "$1" ]; }

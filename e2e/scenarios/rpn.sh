@@ -24,30 +24,15 @@ note "the RPN window's frame corner is the launcher's: $(frame_rect "$RPN" | cut
 
 readout() { region_digest "$RPN" Calcrpn Readout; }
 
-# settled_readout OTHER: the readout's digest once it has stopped changing and differs from OTHER.
-settled_readout() {
-    local deadline=$((SECONDS + 5)) last now
-    last=$(readout)
-    while [ $SECONDS -lt $deadline ]; do
-        sleep 0.2
-        now=$(readout)
-        if [ "$now" = "$last" ] && [ "$now" != "$1" ]; then
-            echo "$now"
-            return 0
-        fi
-        last=$now
-    done
-    return 1
-}
 readout_is() { [ "$(readout)" = "$1" ]; }
 
 activate "$RPN"
 fresh=$(readout)
 type_text "9"
-nine=$(settled_readout "$fresh") || fail "the readout did not change when 9 was typed"
+nine=$(settled_readout "$RPN" "$fresh") || fail "the readout did not change when 9 was typed"
 press_keys Return
 type_text "15"
-fifteen=$(settled_readout "$nine") || fail "the readout did not change when 15 was typed"
+fifteen=$(settled_readout "$RPN" "$nine") || fail "the readout did not change when 15 was typed"
 press_keys Return
 type_text "6-"
 wait_for "15 Enter 6 - to show the picture of 9" 5 readout_is "$nine" || fail "15 Enter 6 - does not show 9"

@@ -322,6 +322,25 @@ TEST_F(CalcrpnTest, KeyboardCharacters)
     }
 }
 
+TEST_F(CalcrpnTest, TheKeypadsDecimalKeyIsAPointWhateverItTypes)
+{
+    // A German layout's keypad gives "," for its decimal key; the main keyboard's comma does
+    // nothing.
+    for (const Qt::Key decimal : {Qt::Key_Comma, Qt::Key_Period}) {
+        SCOPED_TRACE(decimal);
+        delete window.data();
+        Open();
+        Type("12");
+        QTest::keyClick(Focus(), decimal, Qt::KeypadModifier);
+        Type("5");
+        EXPECT_EQ(Readout(), "12.5");
+    }
+    delete window.data();
+    Open();
+    Type("1,5");
+    EXPECT_EQ(Readout(), "15");
+}
+
 TEST_F(CalcrpnTest, SwallowedKeysLeaveTheEntryInProgress)
 {
     Type("5 Space p");

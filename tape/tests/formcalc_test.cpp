@@ -216,6 +216,22 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"1 Space 2 x", "12.", {}},
                       KeyCase{"2 ^ 1 0 =", "1,024.", {"2.| ^", "10.| =", "1,024.| T", " | "}}));
 
+TEST_F(FormCalcTest, TheKeypadsDecimalKeyIsAPointWhateverItTypes)
+{
+    open();
+    // A German layout's keypad gives "," for its decimal key.
+    for (const Qt::Key decimal : {Qt::Key_Comma, Qt::Key_Period}) {
+        SCOPED_TRACE(decimal);
+        type(QStringLiteral("Esc 1 2"));
+        QTest::keyClick(QApplication::focusWidget(), decimal, Qt::KeypadModifier);
+        type(QStringLiteral("5 + 1 ="));
+        EXPECT_EQ(display(), QStringLiteral("13.5"));
+    }
+    // The main keyboard's comma is still ignored, as a thousands separator.
+    type(QStringLiteral("Esc 1 , 5 + 1 ="));
+    EXPECT_EQ(display(), QStringLiteral("16."));
+}
+
 TEST_F(FormCalcTest, ClicksOnTheKeypadCalculateWithoutPressedLook)
 {
     open();

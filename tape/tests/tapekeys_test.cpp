@@ -93,6 +93,30 @@ TEST(TapeKeys, KeyDownStepFirstThenTheCharacter)
         {"Escape", Qt::Key_Escape, none, "\x1b", {false, noKey, 27, TapeKey::BTN_CLEAR}},
         {"Backspace", Qt::Key_Backspace, none, "\b", {false, noKey, 8, TapeKey::BTN_BACKSPACE}},
         {"a letter", Qt::Key_A, none, "a", {false, noKey, 'a', noKey}},
+        // The keypad's decimal key types "." whatever character the layout gives it; the main
+        // keyboard's comma stays a comma, which reaches no button.
+        {"keypad decimal point",
+         Qt::Key_Period,
+         Qt::KeypadModifier,
+         ".",
+         {false, noKey, '.', TapeKey::BTN_POINT}},
+        {"keypad decimal comma (German layout)",
+         Qt::Key_Comma,
+         Qt::KeypadModifier,
+         ",",
+         {false, noKey, '.', TapeKey::BTN_POINT}},
+        {"keypad Arabic decimal separator",
+         Qt::Key(0x066B),
+         Qt::KeypadModifier,
+         "\u066b",
+         {false, noKey, '.', TapeKey::BTN_POINT}},
+        {"keypad decimal with Ctrl",
+         Qt::Key_Comma,
+         Qt::KeypadModifier | Qt::ControlModifier,
+         ",",
+         {false, noKey, -1, noKey}},
+        {"comma", Qt::Key_Comma, none, ",", {false, noKey, ',', noKey}},
+        {"period", Qt::Key_Period, none, ".", {false, noKey, '.', TapeKey::BTN_POINT}},
         // Combinations with Ctrl, Alt or Meta type nothing.
         {"Ctrl+C", Qt::Key_C, Qt::ControlModifier, "\x03", {false, noKey, -1, noKey}},
         {"Alt+5", Qt::Key_5, Qt::AltModifier, "5", {false, noKey, -1, noKey}},
@@ -102,7 +126,7 @@ TEST(TapeKeys, KeyDownStepFirstThenTheCharacter)
     for (const KeyRow& row : rows) {
         SCOPED_TRACE(row.name);
         const QKeyEvent event(QEvent::KeyPress, row.key, row.modifiers,
-                              QString::fromLatin1(row.text));
+                              QString::fromUtf8(row.text));
         EXPECT_EQ(StepsOf(event), row.steps);
     }
 }
