@@ -26,6 +26,30 @@ struct TapeRow {
     std::string
         numberCell; // the number as displayed, "Overflow", "Clear", " " or "" (advanced paper)
     std::string markCell; // " " followed by the mark, or "" on advanced paper
+
+    bool operator==(const TapeRow&) const = default;
+};
+
+// The counters of a tape (see PaperTape), as a record saves and restores them.
+struct TapeCounters {
+    std::uint64_t appended = 0;
+    std::uint64_t removed = 0;
+    std::uint64_t markChanges = 0;
+
+    bool operator==(const TapeCounters&) const = default;
+};
+
+// A stretch of a tape as it stood at some moment, for the engine's undo, redo and corrections:
+// its top row's place among all rows appended (`first`), the rows from place `from` on (`tail`),
+// the rows from `first` on that the tape may have dropped from its top since (`head`), and its
+// counters. Places are counted like rowsAppended(): the top row of a fresh tape's empty rows has
+// a negative place.
+struct TapeStretch {
+    std::int64_t first = 0;
+    std::int64_t from = 0;
+    std::deque<TapeRow> head;
+    std::deque<TapeRow> tail;
+    TapeCounters counters;
 };
 
 class PaperTape {
@@ -74,6 +98,25 @@ public:
     std::string GetTapeText(int r1, int r2) const;
     std::string GetTapeText() const { return GetTapeText(0, 0); }
 
+    // The place of the top row among all rows ever appended; the rows follow it one by one.
+    std::int64_t firstPlace() const
+    {
+        return static_cast<std::int64_t>(m_rowsAppended) - static_cast<std::int64_t>(rowCount());
+    }
+    TapeCounters counters() const { return {m_rowsAppended, m_rowsRemoved, m_markChanges}; }
+    // While `into` is set, the rows dropped from the top whose place is below `below` are moved to
+    // its back.
+    void CollectDropped(std::deque<TapeRow>* into, std::int64_t below);
+    // Makes the tape what `stretch` saved, rows it shares with the tape as they are, and leaves in
+    // `stretch` what the tape was, so that a second exchange goes back. Rows that are neither on
+    // the tape nor in the stretch stay lost; the counters say so. A view resets.
+    void Exchange(TapeStretch& stretch);
+    // Exchanges rows and counters with another tape; the lengths stay. A view resets.
+    void ExchangeRows(PaperTape& other);
+    // The rows of a kept tape, oldest first, in place of the tape's; the oldest beyond TapeLength
+    // are dropped. A view resets.
+    void ReplaceRows(std::deque<TapeRow> rows);
+
     std::uint64_t rowsRemovedFromTop() const { return m_rowsRemoved; }
     std::uint64_t rowsAppended() const { return m_rowsAppended; }
     std::uint64_t markChanges() const { return m_markChanges; }
@@ -89,6 +132,8 @@ private:
     std::uint64_t m_rowsAppended = 0;
     std::uint64_t m_markChanges = 0;
     std::uint64_t m_resetGeneration = 0;
+    std::deque<TapeRow>* m_collector = nullptr;
+    std::int64_t m_collectBelow = 0;
 };
 
 } // namespace qwerl

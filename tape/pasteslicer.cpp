@@ -51,8 +51,10 @@ void PasteSlicer::typeSlice()
     if (finished())
         return;
     const std::size_t end = SliceEnd(m_text, m_typed, m_sliceBytes);
-    const TapeOutcome typed =
-        m_engine.paste(std::string_view(m_text).substr(m_typed, end - m_typed), m_where, m_what);
+    // The slices after the first join the first's undo step: a paste is undone whole.
+    const std::string_view slice = std::string_view(m_text).substr(m_typed, end - m_typed);
+    const TapeOutcome typed = m_typed == 0 ? m_engine.paste(slice, m_where, m_what)
+                                           : m_engine.continuePaste(slice, m_where, m_what);
     m_typed = end;
     m_outcome.beeped = m_outcome.beeped || typed.beeped;
     if (typed.pressedButton)

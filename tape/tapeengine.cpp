@@ -159,15 +159,10 @@ TapeOutcome TapeEngine::DispatchKey(TapeKey key)
 {
     if (KeyIndex(key) >= KeyCount)
         return {};
-    bool accepted = true;
-    switch (m_calcState) {
-    case STATE_READY: accepted = HandleKeyReady(key); break;
-    case STATE_OPERATOR: accepted = HandleKeyOperator(key); break;
-    case STATE_SECOND: accepted = HandleKeySecond(key); break;
-    case STATE_RESULT: accepted = HandleKeyResult(key); break;
-    case STATE_ERROR: accepted = HandleKeyError(key); break;
-    }
-    RefreshDisplay();
+    beginStep(false);
+    const bool accepted = RunKey({key});
+    // A refused key changed nothing: nothing to undo.
+    endStep(accepted);
     return {.beeped = !accepted, .pressedButton = std::nullopt};
 }
 
@@ -180,12 +175,23 @@ TapeOutcome TapeEngine::TypeKey(std::optional<TapeKey> key)
 
 TapeOutcome TapeEngine::paste(std::string_view text, PasteAddWhere where, int pasteAddWhat)
 {
+    beginStep(false).paste = true;
+    const TapeOutcome outcome = typeText(text, where, pasteAddWhat);
+    endStep(true);
+    m_pasteMayContinue = true;
+    return outcome;
+}
+
+TapeOutcome TapeEngine::typeText(std::string_view text, PasteAddWhere where, int pasteAddWhat)
+{
     const char op = PasteOperators[std::clamp(pasteAddWhat, 0, 3)];
     TapeOutcome outcome;
     const auto type = [&](unsigned char c) {
-        const TapeOutcome typed = TypeKey(KeyForCharacter(c));
-        outcome.beeped = outcome.beeped || typed.beeped;
-        outcome.pressedButton = typed.pressedButton;
+        const std::optional<TapeKey> key = KeyForCharacter(c);
+        if (!key)
+            return;
+        outcome.beeped = !RunKey({*key}) || outcome.beeped;
+        outcome.pressedButton = key;
     };
     bool afterCarriageReturn = false;
     m_deferRows = true;
@@ -209,6 +215,20 @@ TapeOutcome TapeEngine::paste(std::string_view text, PasteAddWhere where, int pa
     return outcome;
 }
 
+bool TapeEngine::ProcessKeyInState(TapeKey key)
+{
+    bool accepted = true;
+    switch (m_calcState) {
+    case STATE_READY: accepted = HandleKeyReady(key); break;
+    case STATE_OPERATOR: accepted = HandleKeyOperator(key); break;
+    case STATE_SECOND: accepted = HandleKeySecond(key); break;
+    case STATE_RESULT: accepted = HandleKeyResult(key); break;
+    case STATE_ERROR: accepted = HandleKeyError(key); break;
+    }
+    RefreshDisplay();
+    return accepted;
+}
+
 bool TapeEngine::isOperatorHighlighted(TapeKey key) const
 {
     return IsOperatorKey(key) && m_highlighted[KeyIndex(key) - KeyIndex(BTN_ADD)];
@@ -216,7 +236,10 @@ bool TapeEngine::isOperatorHighlighted(TapeKey key) const
 
 void TapeEngine::newTape()
 {
+    // The record goes with the rows; the step keeps both.
+    beginStep(true);
     m_tape.reset();
+    m_runOpen = false;
     setEntry({});
     m_currentValue = 0;
     m_accumulator = 0;
@@ -226,6 +249,7 @@ void TapeEngine::newTape()
     m_pendingOp = OP_NONE;
     m_calcState = STATE_READY;
     m_secondIsComputed = false;
+    endStep(true);
 }
 
 bool TapeEngine::HandleKeyReady(TapeKey key)

@@ -123,6 +123,33 @@ std::optional<TapeKey> KeyForCharacter(int keyAscii);
 // whole number a double can have, comes back unchanged.
 std::string PlainDecimal(const std::string& text);
 
+// The calculator's state apart from its settings (number format, tape width and length) and its
+// tape: what the engine's record keeps for its rows, and what a kept tape stores.
+struct TapeCalculatorState {
+    double currentValue = 0;
+    double accumulator = 0;
+    double memoryValue = 0;
+    std::string entryText;
+    std::string caption; // the display
+    qwerl::CalcState calcState = CalcState::STATE_READY;
+    Operator pendingOp = Operator::OP_NONE;
+    qwerl::DisplaySync displaySync = DisplaySync::SYNC_DONE;
+    // A computed root or reciprocal stands as the second operand.
+    bool secondIsComputed = false;
+    std::array<bool, 5> highlighted{}; // BTN_ADD..BTN_POW
+    bool memoryVisible = false;
+
+    bool operator==(const TapeCalculatorState&) const = default;
+};
+
+// The calculator and its tape: what snapshot() gives and restore() takes back.
+struct TapeSnapshot {
+    TapeCalculatorState state;
+    std::deque<TapeRow> rows; // oldest first
+
+    bool operator==(const TapeSnapshot&) const = default;
+};
+
 // What a user action asks the window to do besides redrawing.
 struct [[nodiscard]] TapeOutcome {
     bool beeped = false;                  // a key made no sense at that moment: the system beep
@@ -196,6 +223,63 @@ public:
 
     PaperTape& tape() { return m_tape; }
     const PaperTape& tape() const { return m_tape; }
+    // The tape length (see PaperTape::SetTapeLength). Rows it drops cannot be brought back by an
+    // undo: the undo and redo steps go with them.
+    void SetTapeLength(int length);
+
+    // ---- The record: corrections, undo and redo ----
+    // For the rows on the tape the engine keeps the keys that produced them (typed, clicked or
+    // pasted) and its state before each row's keys; what belongs to rows that fall off the top is
+    // dropped with them. A correction replays from the state before the entry; undo and redo go
+    // back and forth by whole steps: one key, one whole paste, one correction, one new tape.
+    // Changes of format, tape width and length are not steps and are never undone.
+
+    // The longest number a correction may type, sign included (an entry stops growing there).
+    static constexpr std::size_t EntryLimit = 1100;
+    // Why a correction cannot type `text`, in one line; nothing when it can: an optional "-",
+    // digits with at most one "." and at least one digit, commas (ignored) and spaces around.
+    static std::optional<std::string> EntryTextProblem(std::string_view text);
+    // Whether tape row `row` (0 is the top) is an entry (a number the user gave: the rows marked
+    // "+", "-", "*", "/", "^", "=", "SQ", "1/" and "%=") whose keys the record holds.
+    bool canCorrectEntry(int row) const;
+    // The entry's number as a correction first shows it: its cell without grouping commas and
+    // without a point that ends it.
+    std::string entryTextOf(int row) const;
+    // Makes everything what it would be had `text` been typed for the entry in the first place:
+    // the rows before it stay, the rows after it are printed again. False, and nothing changes,
+    // for a row that is not a correctable entry or a text EntryTextProblem refuses.
+    bool CorrectEntry(int row, std::string_view text);
+    // Whether row `row` shows a corrected entry.
+    bool isCorrected(int row) const;
+    // The keys of an entry in the record's count of keys carried out since the engine was made:
+    // the first key of its number (its run) and the key that printed it; the run is empty for a
+    // number the calculator computed. A correction types CE, the digits, "." and ± if negative in
+    // place of the run's number keys (digits, ".", backspace, ±, CE and MR), keeps the run's other
+    // keys (memory keys and paper advance) after them, and carries on with the printing key.
+    struct EntryKeys {
+        std::uint64_t runStart;
+        std::uint64_t printKey;
+    };
+    std::optional<EntryKeys> entryKeysOf(int row) const;
+    std::uint64_t keysCarriedOut() const { return m_journal.firstKey + m_journal.keys.size(); }
+
+    bool canUndo() const { return !m_undo.empty(); }
+    bool canRedo() const { return !m_redo.empty(); }
+    // Go back or forth one step; false when there is none. At least UndoDepth steps are kept; a
+    // new step drops the steps that were undone, and so does a change of format, width or length.
+    static constexpr std::size_t UndoDepth = 100;
+    bool undo();
+    bool redo();
+
+    // The calculator and its tape, spelt out (nothing left to format on demand).
+    TapeSnapshot snapshot() const;
+    // Takes back a snapshot, in the current settings, and starts the record afresh.
+    void restore(const TapeSnapshot& snapshot);
+    // Keeps the tape and the state but forgets what produced them: no undo, no redo, and no row
+    // can be corrected until new keys print new rows. For a tape restored from elsewhere.
+    void startRecordAfresh();
+    // The slices of one paste after its first: they join the paste's undo step.
+    TapeOutcome continuePaste(std::string_view text, PasteAddWhere pasteAddWhere, int pasteAddWhat);
 
 private:
     static constexpr std::string_view OverflowText = "Overflow";
@@ -207,6 +291,14 @@ private:
     [[nodiscard]] bool HandleKeyResult(TapeKey key);
     [[nodiscard]] bool HandleKeyError(TapeKey key);
     [[nodiscard]] bool ProcessKey(TapeKey key);
+    // One key, recorded: the state machine and the display refresh.
+    struct RecordedKey {
+        TapeKey key;
+        bool printsCorrected = false; // the key prints a corrected entry
+    };
+    [[nodiscard]] bool RunKey(RecordedKey key);
+    [[nodiscard]] bool ProcessKeyInState(TapeKey key);
+    TapeOutcome typeText(std::string_view text, PasteAddWhere where, int pasteAddWhat);
     void ComputePending();
     void RefreshDisplay();
     void ResetOperatorHighlight();
@@ -263,6 +355,83 @@ private:
     bool onTape(const DeferredRow& row) const;
     bool m_deferRows = false;
     std::deque<DeferredRow> m_deferredRows;
+
+    // The state a record saves: the calculator's, with what is spelt out on demand, and the run
+    // of number keys under way.
+    struct Saved {
+        TapeCalculatorState calc;
+        bool entryPending;
+        double entryValue;
+        bool captionPending;
+        double captionValue;
+        bool captionNegativeEntry;
+        bool runOpen;
+        std::uint64_t runStart;
+    };
+    struct Settings {
+        int numberFormatMode;
+        int tapeCharsAcross;
+        int tapeLength;
+        bool operator==(const Settings&) const = default;
+    };
+    Saved save() const;
+    void load(const Saved& saved);
+    Settings settings() const;
+    // Applies settings as the window changes them, the display shown in them.
+    void applySettings(const Settings& settings);
+
+    // Before a key that may start a run or print a row: where a replay can start.
+    struct Checkpoint {
+        std::uint64_t key;
+        Saved state;
+        Settings settings;
+        std::int64_t tapeFirst;
+        TapeCounters tapeCounters;
+        std::string lastMark; // of the tape's last row
+    };
+    Checkpoint checkpoint(std::uint64_t key) const;
+    struct EntryRow {
+        std::int64_t row; // its place on the tape (PaperTape::firstPlace)
+        std::uint64_t runStart;
+        std::uint64_t printKey;
+        bool corrected;
+    };
+    // The keys from firstKey on, the checkpoints among them and the entries they printed.
+    struct Journal {
+        std::uint64_t firstKey = 0;
+        std::deque<RecordedKey> keys;
+        std::deque<Checkpoint> checkpoints;
+        std::deque<EntryRow> entries;
+    };
+    Journal cutJournal(std::uint64_t from);
+    void joinJournal(Journal tail);
+    void trimJournal();
+    const EntryRow* entryAt(int row) const;
+    const Checkpoint* checkpointAt(std::uint64_t key) const;
+
+    // What an undo (or redo) puts back, and what it takes away is put in its place.
+    struct Step {
+        Saved state;
+        Settings settings;
+        TapeStretch tape;
+        std::optional<PaperTape> wholeTape; // New tape: the tape it replaced
+        Journal journal;
+        bool paste = false;
+    };
+    Step& beginStep(bool wholeTape);
+    void endStep(bool keep);
+    void exchange(Step& step);
+    // Exchanges the last step of `from` and moves it to `to`; false when there is none.
+    bool exchangeLast(std::deque<Step>& from, std::deque<Step>& to);
+
+    Journal m_journal;
+    bool m_runOpen = false;
+    std::uint64_t m_runStart = 0;
+    std::optional<std::int64_t> m_printedEntry; // the entry row the key being carried out printed
+    std::deque<Step> m_undo;
+    std::deque<Step> m_redo;
+    std::optional<Step> m_step;      // the step under way
+    bool m_pasteMayContinue = false; // the last step is a paste that its next slice joins
 };
 
 } // namespace qwerl

@@ -92,7 +92,11 @@ std::string TapeEngine::DisplayValueText() const
 void TapeEngine::SetNumberFormatMode(int mode)
 {
     materializeCaption();
-    m_numberFormatMode = std::clamp(mode, 0, 2);
+    const int clamped = std::clamp(mode, 0, 2);
+    // A redo would bring back rows printed in the format before.
+    if (clamped != m_numberFormatMode)
+        m_redo.clear();
+    m_numberFormatMode = clamped;
 }
 
 void TapeEngine::reformatDisplay()
@@ -116,6 +120,8 @@ void TapeEngine::applyLayout(const TapeLayout& layout)
 void TapeEngine::SetTapeCharsAcross(int chars)
 {
     materializeCaption();
+    if (std::max(0, chars) != m_tapeCharsAcross)
+        m_redo.clear();
     m_tapeCharsAcross = std::max(0, chars);
     m_scientificPattern = ScientificNumberPattern(m_tapeCharsAcross);
 }
@@ -172,6 +178,9 @@ bool TapeEngine::entryNegative() const
 
 void TapeEngine::printCaption(std::string_view mark)
 {
+    // Every row printed with the display but a total holds a number the user gave.
+    if (mark != "T")
+        m_printedEntry = static_cast<std::int64_t>(m_tape.rowsAppended());
     if (!m_deferRows || !m_captionPending) {
         m_tape.AddTapeLine(displayCaption(), mark);
         return;
