@@ -252,7 +252,7 @@ void FormCalc::Form_Load()
     m_viewItems[VIEW_FLOATING + m_engine.NumberFormatMode()]->setChecked(true);
     applyTapeVisibility(settings.tapeVisible);
 
-    m_engine.tape().SetTapeLength(settings.tapeLength);
+    m_engine.SetTapeLength(settings.tapeLength);
     m_pasteAddWhere = settings.pasteAddWhere;
     m_pasteAddWhat = settings.pasteAddWhat;
 

@@ -136,7 +136,7 @@ void FormCalc::pasteOptions()
     m_pasteAddWhat = std::max(0, m_formOptions->pasteAddWhat());
     const int tapeLength = m_formOptions->TapeLength();
     m_settings.WritePasteOptions(tapeLength, m_pasteAddWhere, m_pasteAddWhat);
-    m_engine.tape().SetTapeLength(tapeLength);
+    m_engine.SetTapeLength(tapeLength);
     refresh();
 }
 
