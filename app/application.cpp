@@ -33,10 +33,10 @@ constexpr int SettleMs = 150;
 // The calculator held in `window`, loaded first by `load` if it is not (its constructor is its
 // load). Closing it unloads it, so the next show loads it afresh from its load values.
 template <class Window, class Load>
-Window* Loaded(QPointer<Window>& window, Load load)
+Window* Loaded(OwnedWindow<Window>& window, Load load)
 {
     if (!window) {
-        window = load();
+        window.reset(load());
         window->setAttribute(Qt::WA_DeleteOnClose);
     }
     return window;
@@ -95,14 +95,9 @@ Application::Application(std::unique_ptr<Dialogs> dialogs, QObject* parent)
     QCoreApplication::instance()->installEventFilter(this);
 }
 
-Application::~Application()
-{
-    // Deleting sends no close event: windows still open when the program ends are not closed.
-    delete m_about;
-    delete m_formCalc;
-    delete m_calcrpn;
-    delete m_calculator;
-}
+// Windows still open when the program ends are deleted, not closed: their close handlers do not
+// run.
+Application::~Application() = default;
 
 void Application::start(std::vector<CalculatorChoice> calculators)
 {
@@ -141,9 +136,8 @@ void Application::showAboutModally(QWidget* over)
     m_aboutPending = false;
     if (m_about)
         m_about->close();
-    QPointer<About> box = new About(over);
+    const OwnedWindow<About> box(new About(over));
     m_dialogs->runModal(box);
-    delete box;
 }
 
 bool Application::eventFilter(QObject* watched, QEvent* event)
@@ -212,7 +206,7 @@ void Application::showAboutBehind()
     if (!m_aboutPending)
         return;
     m_aboutPending = false;
-    m_about = new About;
+    m_about.reset(new About);
     m_about->setAttribute(Qt::WA_ShowWithoutActivating);
     m_about->show();
     // Not every window system honours showing without activating: the launcher stays in front and

@@ -9,8 +9,9 @@
 // is removed at the end, so the program writes nothing into the user's configuration beside its
 // settings file. Modal dialogs, whoever shows them, stay reachable: above the drag-and-drop
 // calculator while it is open, and never minimised away from their owner.
+#include "common/ui/ownedwindow.h"
+
 #include <QObject>
-#include <QPointer>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -95,14 +96,14 @@ private:
     // has taken its place by then.
     bool m_aboutPending = true;
     bool m_modalShowPending = false;
-    QPointer<About> m_about;
+    OwnedWindow<About> m_about;
     std::vector<CalculatorChoice> m_requested;
     QTimer m_settle;
     QElapsedTimer m_frameWait;
     // The calculators delete themselves when their own exit command closes them.
-    QPointer<FormCalc> m_formCalc;
-    QPointer<Calcrpn> m_calcrpn;
-    QPointer<Calculator> m_calculator;
+    OwnedWindow<FormCalc> m_formCalc;
+    OwnedWindow<Calcrpn> m_calcrpn;
+    OwnedWindow<Calculator> m_calculator;
 };
 
 } // namespace qwerl

@@ -31,7 +31,7 @@ extern "C" void WakeEventLoop(int)
 
 } // namespace
 
-TerminationWatcher::TerminationWatcher(QObject* parent) : QObject(parent)
+TerminationWatcher::SignalSockets::SignalSockets()
 {
     Q_ASSERT(g_signalSockets[0] == -1);
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, g_signalSockets)
@@ -41,9 +41,8 @@ TerminationWatcher::TerminationWatcher(QObject* parent) : QObject(parent)
         g_signalSockets[0] = g_signalSockets[1] = -1;
         return;
     }
-    m_notifier = new QSocketNotifier(g_signalSockets[1], QSocketNotifier::Read, this);
-    connect(m_notifier, &QSocketNotifier::activated, this, &TerminationWatcher::readSignals);
-
+    open = true;
+    // A signal before the notifier is made leaves its byte in the socket for the notifier.
     struct sigaction action = {};
     action.sa_handler = WakeEventLoop;
     sigemptyset(&action.sa_mask);
@@ -52,17 +51,27 @@ TerminationWatcher::TerminationWatcher(QObject* parent) : QObject(parent)
         ::sigaction(signalNumber, &action, nullptr);
 }
 
-TerminationWatcher::~TerminationWatcher()
+TerminationWatcher::SignalSockets::~SignalSockets()
 {
-    if (m_notifier == nullptr)
+    if (!open)
         return;
     for (int signalNumber : WatchedSignals)
         ::signal(signalNumber, SIG_DFL);
-    delete m_notifier;
     ::close(g_signalSockets[0]);
     ::close(g_signalSockets[1]);
     g_signalSockets[0] = g_signalSockets[1] = -1;
 }
+
+TerminationWatcher::TerminationWatcher(QObject* parent) : QObject(parent)
+{
+    if (!m_sockets.open)
+        return;
+    m_notifier = std::make_unique<QSocketNotifier>(g_signalSockets[1], QSocketNotifier::Read);
+    connect(m_notifier.get(), &QSocketNotifier::activated, this, &TerminationWatcher::readSignals);
+}
+
+// The notifier goes before the sockets it reads (members go in reverse order).
+TerminationWatcher::~TerminationWatcher() = default;
 
 void TerminationWatcher::readSignals()
 {

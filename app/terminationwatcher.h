@@ -7,6 +7,8 @@
 // handlers back.
 #include <QObject>
 
+#include <memory>
+
 class QSocketNotifier;
 
 namespace qwerl {
@@ -21,9 +23,20 @@ signals:
     void terminationRequested();
 
 private:
+    // The socket pair the handlers write to, with the handlers: made first, and put back (default
+    // handlers, sockets closed) only once the notifier reading them has gone.
+    struct SignalSockets {
+        SignalSockets();
+        ~SignalSockets();
+        SignalSockets(const SignalSockets&) = delete;
+        SignalSockets& operator=(const SignalSockets&) = delete;
+        bool open = false;
+    };
+
     void readSignals();
 
-    QSocketNotifier* m_notifier = nullptr;
+    SignalSockets m_sockets;
+    std::unique_ptr<QSocketNotifier> m_notifier;
 };
 
 } // namespace qwerl

@@ -1,6 +1,7 @@
 #include "common/ui/dialogs.h"
 
 #include "common/ui/fontdialog.h"
+#include "common/ui/ownedwindow.h"
 #include "common/ui/savefiledialog.h"
 
 #include <QApplication>
@@ -11,7 +12,6 @@
 #include <QInputDialog>
 #include <QLayout>
 #include <QMessageBox>
-#include <QPointer>
 #include <QProgressBar>
 #include <QProgressDialog>
 #include <QWindow>
@@ -94,11 +94,7 @@ public:
         qApp->installEventFilter(this);
     }
 
-    ~QtProgress() override
-    {
-        qApp->removeEventFilter(this);
-        delete m_dialog;
-    }
+    ~QtProgress() override { qApp->removeEventFilter(this); }
 
     void setValue(int value) override
     {
@@ -126,8 +122,8 @@ private:
         return false;
     }
 
-    // The dialog is a child of its parent window and goes with it.
-    QPointer<QProgressDialog> m_dialog;
+    // The dialog is a child of its parent window and may go with it first.
+    OwnedWindow<QProgressDialog> m_dialog;
     QProgressBar* m_bar;
 };
 
