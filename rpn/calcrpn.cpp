@@ -3,6 +3,7 @@
 #include "common/ui/controlrow.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/geometry.h"
+#include "common/ui/keypreview.h"
 #include "common/ui/keytext.h"
 #include "common/ui/leftelidedlabel.h"
 #include "rpn/keysymbol.h"
@@ -170,10 +171,7 @@ Calcrpn::Calcrpn(Dialogs& dialogs, QWidget* parent) : QMainWindow(parent), m_dia
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     move(TwipsPoint(1170, 4020));
 
-    // Key preview: this window sees every key before the control that has the focus.
-    installEventFilter(this);
-    for (QWidget* child : findChildren<QWidget*>())
-        child->installEventFilter(this);
+    new KeyPreview(this, [this](QWidget&, QKeyEvent& key) { return previewKey(key); });
 
     // The first control in the Tab order holds the focus until a key parks it on Enter.
     m_lastX->setFocus();
@@ -235,17 +233,16 @@ void Calcrpn::Form_KeyUp(const QKeyEvent& event)
     }
 }
 
-bool Calcrpn::eventFilter(QObject* watched, QEvent* event)
+bool Calcrpn::previewKey(const QKeyEvent& key)
 {
-    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
-        return QMainWindow::eventFilter(watched, event);
-    const auto& key = static_cast<const QKeyEvent&>(*event);
+    if (key.type() == QEvent::ShortcutOverride)
+        return false;
     // Tab and Shift+Tab still move between the two Tab stops.
     if ((key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab)
         && !(key.modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
         return false;
 
-    if (event->type() == QEvent::KeyPress) {
+    if (key.type() == QEvent::KeyPress) {
         // The key-down is consumed, so no control acts on it (no default button, no Space click).
         if (!key.isAutoRepeat())
             m_keysDown.insert(key.key());

@@ -39,10 +39,11 @@ signals:
     void endRequested();
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
+    // The key preview: true when the key is taken.
+    bool previewKey(const QKeyEvent& key);
     void PressKey(RpnKey key);
     void UpdateReadout();
     void FixDec_Click();

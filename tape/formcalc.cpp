@@ -4,6 +4,7 @@
 #include "common/ui/dialogs.h"
 #include "common/ui/framegeometry.h"
 #include "common/ui/geometry.h"
+#include "common/ui/keypreview.h"
 #include "common/ui/legacyfont.h"
 #include "tape/formoptions.h"
 #include "tape/keyboardstate.h"
@@ -284,7 +285,10 @@ void FormCalc::Form_Load()
     refresh();
 
     m_gridTape->setFocus(Qt::OtherFocusReason);
-    watchKeys(this);
+    m_gridTape->installEventFilter(this);
+    new KeyPreview(this, [this](QWidget& receiver, QKeyEvent& key) {
+        return previewKeyEvent(receiver, key);
+    });
 
     refreshNumLock();
     if (ReadNumLock()) {

@@ -81,6 +81,7 @@ public:
     void cancelPaste();
 
 protected:
+    // Sees the tape take the focus.
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -99,9 +100,10 @@ private:
     // row its current row, selected and in view (on a tape with nothing printed, the newest row).
     void tapeFocusedBy(Qt::FocusReason reason);
 
-    // Installs the key preview on the widget and on every widget inside it.
-    void watchKeys(QWidget* widget);
-    bool previewKey(QWidget* receiver, QKeyEvent* event);
+    // The key preview (every key of the window, before the focused control); true when the key
+    // is taken. previewKey is its step for a key press.
+    bool previewKeyEvent(QWidget& receiver, QKeyEvent& key);
+    bool previewKey(QWidget& receiver, QKeyEvent& key);
     // The menu command whose shortcut the key is (New tape, Copy, Paste, Copy Result, Copy Value),
     // if any.
     QAction* menuShortcutFor(const QKeyEvent& key) const;

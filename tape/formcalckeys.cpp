@@ -7,7 +7,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QChildEvent>
 #include <QFocusEvent>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -19,57 +18,29 @@
 
 namespace qwerl {
 
-void FormCalc::watchKeys(QWidget* widget)
-{
-    widget->installEventFilter(this);
-    const QList<QWidget*> inside = widget->findChildren<QWidget*>();
-    for (QWidget* child : inside)
-        child->installEventFilter(this);
-}
-
 bool FormCalc::eventFilter(QObject* watched, QEvent* event)
 {
-    const QEvent::Type type = event->type();
-    // The key preview watches every widget of the window, also those made later (the menu bar
-    // and its menus, the dialogs), and nothing outside it.
-    if (type == QEvent::ChildAdded) {
-        QObject* child = static_cast<QChildEvent*>(event)->child();
-        if (child->isWidgetType())
-            watchKeys(static_cast<QWidget*>(child));
-        return QMainWindow::eventFilter(watched, event);
-    }
-    if (type == QEvent::FocusIn && watched == m_gridTape)
+    if (event->type() == QEvent::FocusIn && watched == m_gridTape)
         tapeFocusedBy(static_cast<QFocusEvent*>(event)->reason());
-    if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride)
-        return QMainWindow::eventFilter(watched, event);
-    if (!watched->isWidgetType())
-        return false;
-    auto* widget = static_cast<QWidget*>(watched);
-    if (widget->window() != this)
-        return false;
-    auto* key = static_cast<QKeyEvent*>(event);
-    if (type == QEvent::ShortcutOverride) {
-        // The override comes before every key press. A key preview sees the key before anyone
-        // else watching the control: installed again, the preview is the control's first filter.
-        widget->installEventFilter(this);
+    return QMainWindow::eventFilter(watched, event);
+}
+
+bool FormCalc::previewKeyEvent(QWidget& receiver, QKeyEvent& key)
+{
+    if (key.type() == QEvent::ShortcutOverride) {
         // Our menu shortcuts win over any control's own use of the key (the grid's Ctrl+C).
-        if (!menuShortcutFor(*key))
+        if (!menuShortcutFor(key))
             return false;
-        key->ignore();
+        key.ignore();
         return true;
     }
-    // A key event travels from the focused control up to the window; the preview takes it once,
-    // where it starts.
-    QWidget* start = focusWidget() ? focusWidget() : this;
-    if (widget != start)
-        return false;
     // Only its own key is worth asking the keyboard about at once; the poll and the activation
     // catch Num Lock toggled anywhere else.
-    if (key->key() == Qt::Key_NumLock)
+    if (key.key() == Qt::Key_NumLock)
         refreshNumLock();
-    if (type == QEvent::KeyRelease)
+    if (key.type() == QEvent::KeyRelease)
         return false;
-    return previewKey(widget, key);
+    return previewKey(receiver, key);
 }
 
 QAction* FormCalc::menuShortcutFor(const QKeyEvent& key) const
@@ -131,39 +102,39 @@ void FormCalc::tapeFocusedBy(Qt::FocusReason reason)
     m_gridTape->scrollTo(row);
 }
 
-bool FormCalc::previewKey(QWidget* receiver, QKeyEvent* key)
+bool FormCalc::previewKey(QWidget& receiver, QKeyEvent& key)
 {
     // The menu bar keeps the keys while the user walks it from the keyboard, unless a menu has
     // just been closed: then the key comes before the menu bar has been left. Left that way, it
     // can still hold the focus (a dialog opened from it gives the focus back to it): the keys are
     // the calculator's again.
     bool leftMenuBar = false;
-    if (auto* bar = qobject_cast<QMenuBar*>(receiver); bar && bar->activeAction()) {
+    if (auto* bar = qobject_cast<QMenuBar*>(&receiver); bar && bar->activeAction()) {
         if (!m_menuClosed || QApplication::activePopupWidget())
             return false;
         leaveMenuBar();
         leftMenuBar = true;
     }
-    if (QAction* command = menuShortcutFor(*key)) {
+    if (QAction* command = menuShortcutFor(key)) {
         command->trigger();
         return true;
     }
 
     // Enter and Space never reach the focused control (Space would click a focused button).
-    const TapeKeys keys = TapeKeys::Of(*key);
+    const TapeKeys keys = TapeKeys::Of(key);
     const bool swallow = Form_KeyDown(keys);
     if (keys.character >= 0)
         Form_KeyPress(keys.character);
 
-    if (receiver == m_gridTape) {
+    if (&receiver == m_gridTape) {
         const QModelIndex current = m_gridTape->currentIndex();
         if (current.isValid() && current.column() != 0)
             m_gridTape->selectionModel()->setCurrentIndex(current.siblingAtColumn(0),
                                                           QItemSelectionModel::NoUpdate);
         // The Right arrow would move along a row, and a typed character would start the view's
         // item search, which jumps to the oldest row beginning with it: paper has neither.
-        const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
-        if (key->key() == Qt::Key_Right || (keys.character >= 0 && !tab))
+        const bool tab = key.key() == Qt::Key_Tab || key.key() == Qt::Key_Backtab;
+        if (key.key() == Qt::Key_Right || (keys.character >= 0 && !tab))
             return true;
     }
     // Other keys go on to the focused control as well, as with any key preview; the menu bar that
