@@ -154,6 +154,17 @@ constexpr std::string_view TabOrder[] = {"Cancel",   "CancelEntry", "Operator_1"
                                          "Command8", "Command9",    "Command10",  "List2",
                                          "Command1", "Command2"};
 
+void SetTabOrder(QWidget* client)
+{
+    QWidget* previous = nullptr;
+    for (const std::string_view name : TabOrder) {
+        QWidget* next = client->findChild<QWidget*>(RowText(name));
+        if (previous != nullptr)
+            QWidget::setTabOrder(previous, next);
+        previous = next;
+    }
+}
+
 // The dialogs' message kind that shows the engine's message icon.
 qwerl::MessageKind MessageKindOf(qwerl::DragMessageKind kind)
 {
@@ -247,6 +258,24 @@ Calculator::Calculator(qwerl::Dialogs& dialogs, QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setFont(qwerl::LegacyFont(QStringLiteral("System"), 9.75));
 
+    buildControls();
+    buildMenu();
+    // Fixed size: the client area below the menu bar, nothing to resize.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    SetTabOrder(centralWidget());
+
+    // The list already shows the selection the user made; only the outcome is left to act on.
+    connect(m_list1, &QListWidget::currentRowChanged, this,
+            [this](int row) { actOn(m_engine.SelectMemoryEntry(row)); });
+    connect(m_list2, &QListWidget::currentRowChanged, this,
+            [this](int row) { actOn(m_engine.SelectTraceEntry(row)); });
+    wireDragAndDrop();
+}
+
+Calculator::~Calculator() = default;
+
+void Calculator::buildControls()
+{
     // Each button of a table, wired to its engine key or to the window's own command.
     const auto makeButtons = [this](QWidget* area, std::span<const ButtonRow> rows) {
         for (const ButtonRow& row : rows) {
@@ -306,7 +335,10 @@ Calculator::Calculator(qwerl::Dialogs& dialogs, QWidget* parent)
     frame1->setAccessibleName(RowText(MathRow.spoken));
     SetBackground(frame1, FrameGrey);
     makeButtons(frame1, MathButtons);
+}
 
+void Calculator::buildMenu()
+{
     QMenu* menufile = menuBar()->addMenu(QStringLiteral("&File"));
     menufile->setObjectName(QStringLiteral("menufile"));
     QAction* menuexit = menufile->addAction(QStringLiteral("&Exit"));
@@ -315,24 +347,10 @@ Calculator::Calculator(qwerl::Dialogs& dialogs, QWidget* parent)
     menuabout->setObjectName(QStringLiteral("menuabout"));
     connect(menuexit, &QAction::triggered, this, &Calculator::byby_Click);
     connect(menuabout, &QAction::triggered, this, [this] { emit aboutRequested(); });
+}
 
-    // Fixed size: the client area below the menu bar, nothing to resize.
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
-
-    QWidget* previous = nullptr;
-    for (const std::string_view name : TabOrder) {
-        QWidget* next = client->findChild<QWidget*>(RowText(name));
-        if (previous != nullptr)
-            setTabOrder(previous, next);
-        previous = next;
-    }
-
-    // The list already shows the selection the user made; only the outcome is left to act on.
-    connect(m_list1, &QListWidget::currentRowChanged, this,
-            [this](int row) { actOn(m_engine.SelectMemoryEntry(row)); });
-    connect(m_list2, &QListWidget::currentRowChanged, this,
-            [this](int row) { actOn(m_engine.SelectTraceEntry(row)); });
-
+void Calculator::wireDragAndDrop()
+{
     // The right button drags; the display carries its text, the memory list the entry selected when
     // the drag starts. The list's viewport is what receives its mouse and drag events.
     const QImage hand = HandPointingLeft();
@@ -348,8 +366,6 @@ Calculator::Calculator(qwerl::Dialogs& dialogs, QWidget* parent)
     new qwerl::ValueDropTarget(m_list1->viewport(),
                                [this](const QString& value) { List1_DragDrop(value); });
 }
-
-Calculator::~Calculator() = default;
 
 void Calculator::Readout_DragDrop(const QString& value)
 {

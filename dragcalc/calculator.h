@@ -32,6 +32,11 @@ signals:
     void aboutRequested();
 
 private:
+    // The load sequence's steps: the controls in the client area (display, keypad, lists, "Math"),
+    // the menu, and the right-button drags and drops of the display and the memory list.
+    void buildControls();
+    void buildMenu();
+    void wireDragAndDrop();
     // "&Exit", button or menu: closes and deletes the window.
     void byby_Click();
     // "&Trace": switches the trace and shows or hides the trace list.
