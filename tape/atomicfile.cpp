@@ -206,11 +206,77 @@ int WriteAll(int fd, std::string_view bytes, const AtomicFileOps& ops)
     return 0;
 }
 
-// Rewrites the target itself, so that every hard link of it shows the new bytes.
+// Writes a new file beside the target through `fill` (0, or the errno of its failure), syncs it
+// and renames it to `destination`, so that the file there is never seen half written. The new file
+// keeps the target's permissions (and, for root, its owner).
+template <typename Fill>
+std::optional<std::string> WriteThroughTemporary(const Target& target,
+                                                 const std::string& destination, Fill&& fill,
+                                                 const AtomicFileOps& ops)
+{
+    std::string tempPath;
+    const int fd = CreateTemporary(target, tempPath);
+    if (fd < 0)
+        return Reason(errno);
+
+    const auto fail = [&](int error) {
+        ::close(fd);
+        ::unlink(tempPath.c_str());
+        return std::optional<std::string>(Reason(error));
+    };
+
+    if (target.exists) {
+        ::fchmod(fd, target.st.st_mode & 07777);
+        if (::geteuid() == 0) {
+            // An owner that cannot be kept is no reason to lose the user's data.
+            [[maybe_unused]] const int kept = ::fchown(fd, target.st.st_uid, target.st.st_gid);
+        }
+    }
+
+    if (const int error = fill(fd))
+        return fail(error);
+    if (ops.sync(fd) != 0)
+        return fail(errno);
+    if (::close(fd) != 0) {
+        const int error = errno;
+        ::unlink(tempPath.c_str());
+        return Reason(error);
+    }
+    if (ops.rename(tempPath.c_str(), destination.c_str()) != 0) {
+        const int error = errno;
+        ::unlink(tempPath.c_str());
+        return Reason(error);
+    }
+    SyncDirectory(DirectoryOf(target.path));
+    return std::nullopt;
+}
+
+// A whole copy of the bytes of `fd` at `copyPath`, written as a replacement is.
+std::optional<std::string> WriteCopy(const Target& target, int fd, const std::string& copyPath,
+                                     const AtomicFileOps& ops)
+{
+    const auto copy = [&](int out) {
+        char buffer[64 * 1024];
+        for (off_t at = 0;;) {
+            const ssize_t n = ::pread(fd, buffer, sizeof buffer, at);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return n == 0 ? 0 : errno;
+            if (const int error = WriteAll(out, std::string_view(buffer, std::size_t(n)), ops))
+                return error;
+            at += n;
+        }
+    };
+    return WriteThroughTemporary(target, copyPath, copy, ops);
+}
+
+// Rewrites the target itself, so that every hard link of it shows the new bytes. Until the new
+// bytes and the new length are synced, a whole copy of the old bytes stands beside it as "NAME~".
 std::optional<std::string> WriteInPlace(const Target& target, std::string_view bytes,
                                         const AtomicFileOps& ops)
 {
-    const int fd = ::open(target.path.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = ::open(target.path.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return Reason(errno);
     const auto fail = [fd](int error) {
@@ -222,10 +288,35 @@ std::optional<std::string> WriteInPlace(const Target& target, std::string_view b
         return fail(errno);
     if (st.st_dev != target.st.st_dev || st.st_ino != target.st.st_ino || !S_ISREG(st.st_mode))
         return fail(EAGAIN); // replaced since it was looked at
+
+    // A copy already there is what a rewrite cut short left (the file itself may be torn), so it
+    // is the copy to keep; anything but a regular file under that name is not touched.
+    const std::string copyPath = target.path + "~";
+    struct stat copySt {};
+    const bool leftover = ::lstat(copyPath.c_str(), &copySt) == 0;
+    if (leftover && !S_ISREG(copySt.st_mode)) {
+        ::close(fd);
+        return NameOf(copyPath) + " is not a regular file";
+    }
+    if (!leftover && errno != ENOENT)
+        return fail(errno);
+    if (!leftover) {
+        if (std::optional<std::string> failure = WriteCopy(target, fd, copyPath, ops)) {
+            ::close(fd);
+            return failure;
+        }
+    }
+    // The file is still whole: a copy made for nothing goes again.
+    const auto failWhole = [&](int error) {
+        if (!leftover)
+            ::unlink(copyPath.c_str());
+        return fail(error);
+    };
+
     // Claims the room first, so that a full disk refuses before a byte of the old file changes.
     // A file system that cannot claim room in advance is written all the same.
     if (!bytes.empty() && ::fallocate(fd, 0, 0, off_t(bytes.size())) != 0 && errno != EOPNOTSUPP)
-        return fail(errno);
+        return failWhole(errno);
     if (const int error = WriteAll(fd, bytes, ops))
         return fail(error);
     if (::ftruncate(fd, off_t(bytes.size())) != 0)
@@ -234,6 +325,8 @@ std::optional<std::string> WriteInPlace(const Target& target, std::string_view b
         return fail(errno);
     if (::close(fd) != 0)
         return Reason(errno);
+    ops.unlink(copyPath.c_str());
+    SyncDirectory(DirectoryOf(target.path));
     return std::nullopt;
 }
 
@@ -249,42 +342,8 @@ std::optional<std::string> WriteFile(const std::string& path, std::string_view b
     if (keepLinks && target.exists && target.st.st_nlink > 1)
         return WriteInPlace(target, bytes, ops);
 
-    std::string tempPath;
-    const int fd = CreateTemporary(target, tempPath);
-    if (fd < 0)
-        return Reason(errno);
-
-    const auto fail = [&](int error) {
-        ::close(fd);
-        ::unlink(tempPath.c_str());
-        return std::optional<std::string>(Reason(error));
-    };
-
-    // The replacement keeps the old file's permissions (and, for root, its owner).
-    if (target.exists) {
-        ::fchmod(fd, target.st.st_mode & 07777);
-        if (::geteuid() == 0) {
-            // An owner that cannot be kept is no reason to lose the user's data.
-            [[maybe_unused]] const int kept = ::fchown(fd, target.st.st_uid, target.st.st_gid);
-        }
-    }
-
-    if (const int error = WriteAll(fd, bytes, ops))
-        return fail(error);
-    if (ops.sync(fd) != 0)
-        return fail(errno);
-    if (::close(fd) != 0) {
-        const int error = errno;
-        ::unlink(tempPath.c_str());
-        return Reason(error);
-    }
-    if (ops.rename(tempPath.c_str(), target.path.c_str()) != 0) {
-        const int error = errno;
-        ::unlink(tempPath.c_str());
-        return Reason(error);
-    }
-    SyncDirectory(DirectoryOf(target.path));
-    return std::nullopt;
+    const auto write = [&](int fd) { return WriteAll(fd, bytes, ops); };
+    return WriteThroughTemporary(target, target.path, write, ops);
 }
 
 } // namespace

@@ -46,8 +46,13 @@ std::optional<std::string> WriteFileAtomically(const std::string& path, std::str
 // As WriteFileAtomically, except for a file with more than one hard link: replacing it would
 // give the written name a new file while the other names keep the old one, so it is rewritten in
 // place, as editors do for linked files, and every name shows the new bytes. Room for them is
-// claimed before the first byte changes, so a full disk leaves it whole; a failure after that
-// (an I/O error, a kill) can leave it part written.
+// claimed before the first byte changes, so a full disk leaves it whole. A failure after that (an
+// I/O error, a kill) can leave it part written, so first a whole copy of the old bytes is written
+// beside it as "NAME~" (atomically, as above), and removed only once the new bytes and the new
+// length are synced: at every moment the file or its copy holds a whole file. The sweep of
+// temporary files never removes the copy. A copy that is already there was left by a rewrite cut
+// short, while the file itself may be torn: it is kept as the copy instead (and removed after the
+// rewrite, like one's own); a folder or a link under that name refuses the rewrite.
 std::optional<std::string> WriteFileKeepingLinks(const std::string& path, std::string_view bytes);
 std::optional<std::string> WriteFileKeepingLinks(const std::string& path, std::string_view bytes,
                                                  const AtomicFileOps& ops);

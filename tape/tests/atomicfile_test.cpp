@@ -11,12 +11,15 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <chrono>
 #include <poll.h>
+#include <random>
 #include <signal.h>
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -384,6 +387,7 @@ INSTANTIATE_TEST_SUITE_P(Names, AtomicFileLeftover,
                                            Leftover{".TAPEFILE.TAP.111.0123abcde.tmp", false},
                                            Leftover{".TAPEFILE.TAP.111.0123ABCD.tmp", false},
                                            Leftover{".TAPEFILE.TAP.111.0123abcd.tmp~", false},
+                                           Leftover{"TAPEFILE.TAP~", false},
                                            Leftover{".TAPEFILE.TAP.111.0123abcd.TMP", false},
                                            Leftover{"TAPEFILE.TAP.111.0123abcd.tmp", false},
                                            Leftover{".TAPEFILE.TAP.0111.0123abcd.tmp", false},
@@ -465,6 +469,114 @@ INSTANTIATE_TEST_SUITE_P(
                       LinkedWrite{"longer", "old\r\n", std::string(300000, 'n')},
                       LinkedWrite{"empty", "old\r\n", ""}, LinkedWrite{"intoEmpty", "", "new\r\n"}),
     [](const auto& row) { return std::string(row.param.name); });
+
+// Killed at random moments while it saves over a file with two names, a writer always leaves a
+// whole tape to be found: the file itself, or the copy of its old bytes beside it ("NAME~"), which
+// stays until the new bytes and the new length are on the disk. The next save ends with its own
+// tape under both names and nothing beside them.
+TEST_F(AtomicFile, KilledWhileWritingALinkedFileLeavesAWholeTapeToFind)
+{
+    const std::string other = dir.file("COPY.TAP");
+    const std::string copy = file + "~";
+    // Tapes of different lengths, so that a write cut short is neither of them.
+    const auto tape = [](int rows, const char* mark) {
+        std::string text;
+        for (int row = 0; row < rows; ++row)
+            text += std::to_string(row) + ".\t " + mark + "\r\n";
+        return text;
+    };
+    const std::string longer = tape(20000, "+");
+    const std::string shorter = tape(7000, "-");
+    const auto isTape = [&](const std::string& text) { return text == longer || text == shorter; };
+    WriteText(file, longer);
+    fs::create_hard_link(file, other);
+
+    std::mt19937 random(20270104);
+    constexpr int kills = 100;
+    int cutShort = 0;
+    int copiesLeft = 0;
+    for (int round = 0; round < kills; ++round) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // Small writes stretch the rewrite, so that more kills land inside it.
+            AtomicFileOps ops = AtomicFileOps::System();
+            ops.write = [](int fd, const void* data, std::size_t size) {
+                return ::write(fd, data, std::min<std::size_t>(size, 1024));
+            };
+            for (int save = 0;; ++save)
+                (void)qwerl::WriteFileKeepingLinks(file, save % 2 ? longer : shorter, ops);
+        }
+        const int delay = std::uniform_int_distribution<int>(100, 4000)(random);
+        std::this_thread::sleep_for(std::chrono::microseconds(delay));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+
+        const std::string left = ReadText(file);
+        const bool hasCopy = fs::exists(copy);
+        cutShort += !isTape(left);
+        copiesLeft += hasCopy;
+        if (!isTape(left)) {
+            ASSERT_TRUE(hasCopy) << "kill " << round << " after " << delay << " µs left "
+                                 << left.size() << " bytes and no copy";
+            ASSERT_TRUE(isTape(ReadText(copy))) << "kill " << round << ": the copy is torn too";
+        }
+        ASSERT_TRUE(ReadText(other) == left) << "the two names parted";
+
+        const std::string& next = round % 2 ? longer : shorter;
+        ASSERT_EQ(qwerl::WriteFileKeepingLinks(file, next), std::nullopt);
+        ASSERT_TRUE(ReadText(other) == next);
+        ASSERT_EQ(dir.names(), (std::vector<std::string>{"COPY.TAP", "TAPEFILE.TAP"}));
+    }
+    std::printf("%d kills: %d left the file cut short, %d left the copy beside it\n", kills,
+                cutShort, copiesLeft);
+}
+
+// A copy left by a rewrite that was cut short is the whole tape while the file may be torn: the
+// next rewrite keeps it as its copy, instead of copying the torn file over it, and removes it once
+// the new bytes are synced.
+TEST_F(AtomicFile, ACopyLeftBehindIsTheCopyOfTheNextRewrite)
+{
+    const std::string copy = file + "~";
+    WriteText(file, "12.\t +\r\n3");
+    WriteText(copy, "12.\t +\r\n3.\t +\r\n");
+    fs::create_hard_link(file, dir.path() / "COPY.TAP");
+    std::vector<std::string> copies;
+    AtomicFileOps ops = AtomicFileOps::System();
+    ops.sync = [&](int fd) {
+        copies.push_back(ReadText(copy));
+        return ::fsync(fd);
+    };
+    EXPECT_EQ(qwerl::WriteFileKeepingLinks(file, "new\r\n", ops), std::nullopt);
+    EXPECT_EQ(copies, std::vector<std::string>{"12.\t +\r\n3.\t +\r\n"});
+    EXPECT_EQ(ReadText(dir.file("COPY.TAP")), "new\r\n");
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"COPY.TAP", "TAPEFILE.TAP"}));
+}
+
+// A rewrite that fails once the file's bytes have begun to change leaves the copy for the next
+// one; a folder standing where the copy goes stops the rewrite before anything changes.
+TEST_F(AtomicFile, TheCopyStaysWhileTheFileMayBeTorn)
+{
+    const std::string copy = file + "~";
+    WriteText(file, "old");
+    fs::create_hard_link(file, dir.path() / "COPY.TAP");
+    AtomicFileOps ops = AtomicFileOps::System();
+    ops.sync = [syncs = 0](int fd) mutable {
+        if (++syncs == 1)
+            return ::fsync(fd); // the copy's own
+        errno = EIO;
+        return -1;
+    };
+    EXPECT_EQ(qwerl::WriteFileKeepingLinks(file, "newer", ops), "Input/output error");
+    EXPECT_EQ(ReadText(copy), "old");
+    EXPECT_EQ(qwerl::WriteFileKeepingLinks(file, "newest"), std::nullopt);
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"COPY.TAP", "TAPEFILE.TAP"}));
+
+    fs::create_directory(copy);
+    EXPECT_EQ(qwerl::WriteFileKeepingLinks(file, "lost"), "TAPEFILE.TAP~ is not a regular file");
+    EXPECT_EQ(ReadText(dir.file("COPY.TAP")), "newest");
+}
 
 TEST_F(AtomicFile, HardLinkReachedThroughASymbolicLinkIsWrittenInPlace)
 {
