@@ -455,7 +455,48 @@ check_title_bar() {
         minimise) grep -qx MINIMIZE <<<"$actions" || fail "$what cannot be minimised: $(tr '\n' ' ' <<<"$actions")" ;;
         no-minimise) grep -qx MINIMIZE <<<"$actions" && fail "$what can be minimised: $(tr '\n' ' ' <<<"$actions")" ;;
     esac
+    check_motif_decorations "$what" "$wid"
     note "$what ($(size_hint "$wid" minimum | tr ' ' x), fixed): $(tr '\n' ' ' <<<"$actions")"
+}
+
+# motif_hints WID: "flags functions decorations" of the window's _MOTIF_WM_HINTS (hexadecimal).
+motif_hints() {
+    xprop -id "$1" _MOTIF_WM_HINTS 2>/dev/null | sed -n 's/.*= *//p' | tr -d ',' | awk '{print $1, $2, $3}'
+}
+
+# motif_mismatch WID: why the window's Motif decorations do not match its functions, or nothing when
+# they do. A window manager that reads only the decorations (weston's does) draws the boxes they
+# name: the decorations are given, with a title, a minimise box exactly where the window can be
+# minimised, and no maximise box on a window of fixed size.
+motif_mismatch() {
+    local flags functions decorations
+    read -r flags functions decorations < <(motif_hints "$1")
+    if [ -z "$decorations" ]; then
+        echo "no _MOTIF_WM_HINTS"
+    elif ! ((flags & 0x2)); then
+        echo "Motif functions but no decorations"
+    elif ((decorations & 0x1)); then
+        echo "every decoration asked for"
+    elif ! ((decorations & 0x8)); then
+        echo "no title"
+    elif ((decorations & 0x40 || functions & 0x10)); then
+        echo "a maximise box"
+    elif [ $((decorations & 0x20)) -ne 0 ] && [ $((functions & 0x8)) -eq 0 ]; then
+        echo "a minimise box, but it cannot be minimised"
+    elif [ $((decorations & 0x20)) -eq 0 ] && [ $((functions & 0x8)) -ne 0 ] && ((flags & 0x1)); then
+        echo "no minimise box, but it can be minimised"
+    fi
+}
+
+motif_decorations_match() {
+    [ -z "$(motif_mismatch "$1")" ]
+}
+
+# check_motif_decorations WHAT WID: the decorations match the functions (motif_mismatch).
+check_motif_decorations() {
+    wait_for "the Motif decorations of $1" 2 motif_decorations_match "$2" ||
+        fail "$1 has $(motif_mismatch "$2"): _MOTIF_WM_HINTS $(motif_hints "$2")"
+    note "$1: _MOTIF_WM_HINTS $(motif_hints "$2")"
 }
 
 # icon_digest WID: a digest of the icon the window gives the window manager (_NET_WM_ICON), or

@@ -3,6 +3,7 @@
 #include "common/ui/controlrow.h"
 #include "common/ui/framegeometry.h"
 #include "common/ui/geometry.h"
+#include "common/ui/motifhints.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -32,6 +33,7 @@ About::About(QWidget* parent)
     setWindowTitle(QStringLiteral("About"));
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(TwipsSize(4875, 2955));
+    KeepFixedWindowMotifHints(this);
 
     QPalette grey = palette();
     grey.setColor(QPalette::Window, QColor(192, 192, 192));

@@ -2,6 +2,7 @@
 
 #include "common/ui/geometry.h"
 #include "common/ui/legacyfont.h"
+#include "common/ui/motifhints.h"
 
 #include <QButtonGroup>
 #include <QFrame>
@@ -104,6 +105,7 @@ FormOptions::FormOptions(QWidget* parent)
     setFont(LegacyFont(QStringLiteral("MS Sans Serif"), 8.25));
     setFixedSize(TwipsSize(DialogPlace.width, DialogPlace.height));
     setSizeGripEnabled(false);
+    KeepFixedWindowMotifHints(this);
     // The caller moves the dialog to its saved place before the first show; until then it sits at
     // its design place. Either way Qt keeps the position between shows instead of re-centring.
     move(TwipsPoint(DialogPlace.left, DialogPlace.top));
