@@ -58,6 +58,26 @@ at_exit() {
     E2E_EXIT_STEPS+=("$1")
 }
 
+# ---- what a run needs before it starts a display ------------------------------------------------
+
+# require_built WHAT FILE: the run fails unless the build has made FILE.
+require_built() {
+    [ -x "$2" ] || fail "the $1 $2 is not built"
+}
+
+# require_scenario FILE: the run fails unless there is such a scenario.
+require_scenario() {
+    [ -f "$1" ] || fail "no scenario $1"
+}
+
+# require_tools TOOL...: the run fails unless each tool is installed.
+require_tools() {
+    local tool
+    for tool in "$@"; do
+        command -v "$tool" >/dev/null || fail "$tool is missing (scripts/deps-test.txt lists it)"
+    done
+}
+
 wm_running() {
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
 }
@@ -553,10 +573,26 @@ stacked_above() {
 }
 
 # screenshot NAME: with QWERL_E2E_SHOTS naming a folder, the whole screen goes there as NAME.png.
+# A rootless X server (QWERL_E2E_ROOTLESS set) has no picture of its root window: each visible
+# window of the program goes there on its own, as NAME-TITLE.png.
 screenshot() {
     [ -n "${QWERL_E2E_SHOTS:-}" ] || return 0
     mkdir -p "$QWERL_E2E_SHOTS"
-    xwd -silent -root | /usr/bin/python3 "$E2E_DIR/../scripts/xwd2png.py" "$QWERL_E2E_SHOTS/$1.png"
+    local to_png=("/usr/bin/python3" "$E2E_DIR/../scripts/xwd2png.py")
+    if [ -z "${QWERL_E2E_ROOTLESS:-}" ]; then
+        xwd -silent -root | "${to_png[@]}" "$QWERL_E2E_SHOTS/$1.png"
+        return
+    fi
+    local wid title
+    for wid in $(xdotool search --onlyvisible --pid "$QWERL_PID" 2>/dev/null); do
+        title=$(window_title "$wid" | tr -c 'A-Za-z0-9\n' '-')
+        # A window that the others cover whole has no picture to give.
+        if xwd -silent -id "$wid" >"$E2E_TMP/window.xwd" 2>/dev/null; then
+            "${to_png[@]}" "$QWERL_E2E_SHOTS/$1-${title:-$wid}.png" <"$E2E_TMP/window.xwd"
+        else
+            note "no picture of window $wid ($(window_title "$wid")) for $1"
+        fi
+    done
 }
 
 # ---- the keyboard's lock state ---------------------------------------------------------------------

@@ -22,25 +22,13 @@ SCENARIO=$2
 GEOMETRY_DUMP=${3:-$(dirname "$1")/a11y/a11y_geometry_dump}
 E2E_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 SCENARIO_FILE=$E2E_DIR/scenarios/$SCENARIO.sh
+# shellcheck source=SCRIPTDIR/lib.sh
+source "$E2E_DIR/lib.sh"
 
-if [ ! -x "$QWERL" ]; then
-    echo "FAIL: the program $QWERL is not built" >&2
-    exit 1
-fi
-if [ ! -x "$GEOMETRY_DUMP" ]; then
-    echo "FAIL: the geometry dump $GEOMETRY_DUMP is not built" >&2
-    exit 1
-fi
-if [ ! -f "$SCENARIO_FILE" ]; then
-    echo "FAIL: no scenario $SCENARIO_FILE" >&2
-    exit 1
-fi
-for tool in xdotool xclip xwininfo xprop; do
-    if ! command -v "$tool" >/dev/null; then
-        echo "FAIL: $tool is missing (scripts/deps-test.txt lists it)" >&2
-        exit 1
-    fi
-done
+require_built program "$QWERL"
+require_built "geometry dump" "$GEOMETRY_DUMP"
+require_scenario "$SCENARIO_FILE"
+require_tools xdotool xclip xwininfo xprop
 
 E2E_WM=${QWERL_E2E_WM:-openbox}
 case "$E2E_WM" in
@@ -72,8 +60,6 @@ cleanup() {
     rm -rf "$E2E_TMP"
 }
 
-# shellcheck source=SCRIPTDIR/lib.sh
-source "$E2E_DIR/lib.sh"
 trap cleanup EXIT
 
 start_own_display() {

@@ -18,27 +18,18 @@ QWERL=$1
 SCENARIO=$2
 E2E_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 SCENARIO_FILE=$E2E_DIR/scenarios/$SCENARIO.sh
+# shellcheck source=SCRIPTDIR/lib.sh
+source "$E2E_DIR/lib.sh"
 
-if [ ! -x "$QWERL" ]; then
-    echo "FAIL: the program $QWERL is not built" >&2
-    exit 1
-fi
-if [ ! -f "$SCENARIO_FILE" ]; then
-    echo "FAIL: no scenario $SCENARIO_FILE" >&2
-    exit 1
-fi
+require_built program "$QWERL"
+require_scenario "$SCENARIO_FILE"
 for tool in weston Xwayland; do
     if ! command -v "$tool" >/dev/null; then
         echo "SKIP: $tool is not installed; the Wayland session needs it (packages weston, xwayland)"
         exit 77
     fi
 done
-for tool in xdotool xprop; do
-    if ! command -v "$tool" >/dev/null; then
-        echo "FAIL: $tool is missing (scripts/deps-test.txt lists it)" >&2
-        exit 1
-    fi
-done
+require_tools xdotool xprop
 
 E2E_TMP=$(mktemp -d /tmp/qwerl-weston.XXXXXX)
 WESTON_PID=
@@ -55,8 +46,6 @@ cleanup() {
     rm -rf "$E2E_TMP"
 }
 
-# shellcheck source=SCRIPTDIR/lib.sh
-source "$E2E_DIR/lib.sh"
 trap cleanup EXIT
 
 export XDG_RUNTIME_DIR=$E2E_TMP/runtime
