@@ -1,12 +1,12 @@
 #pragma once
 
 // A window's key preview: the window sees every key of its controls before the control with the
-// focus does. It watches the window and every widget in it, also those made later (the menu bar's
-// menus, a dialog made over the window), and leaves alone the keys of another window (a message
-// box over this one, an open menu). A key press or release is handed on once, where it starts: at
-// the window's focused widget, or the window itself when none has the focus. The ShortcutOverride
-// that comes before a press is handed on at each widget it reaches on its way up to the window, and
-// the preview is installed there again first, so that it stays each control's first filter.
+// focus does. It watches the window and every widget in it, also those made later, and leaves
+// alone the keys of another window (a dialog over this one, an open menu). A key press or release
+// is handed on once, where it starts: at the window's focused widget, or the window itself when
+// none has the focus. The ShortcutOverride that comes before a press is handed on at each widget it
+// reaches on its way up to the window, and the preview is installed there again first, so that it
+// stays each control's first filter.
 #include <QObject>
 
 #include <functional>
