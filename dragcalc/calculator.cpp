@@ -2,6 +2,7 @@
 
 #include "common/ui/controlrow.h"
 #include "common/ui/dialogs.h"
+#include "common/ui/fixedcolours.h"
 #include "common/ui/geometry.h"
 #include "common/ui/legacyfont.h"
 #include "common/ui/leftelidedlabel.h"
@@ -174,15 +175,6 @@ qwerl::MessageKind MessageKindOf(qwerl::DragMessageKind kind)
     return qwerl::MessageKind::Warning;
 }
 
-void SetBackground(QWidget* widget, const QColor& color,
-                   QPalette::ColorRole role = QPalette::Window)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(role, color);
-    widget->setPalette(palette);
-    widget->setAutoFillBackground(true);
-}
-
 QListWidget* MakeList(QWidget* parent, const ControlRow& row)
 {
     auto* list = new QListWidget(parent);
@@ -304,7 +296,7 @@ void Calculator::buildControls()
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("client"));
     client->setFixedSize(ClientArea.rect().size());
-    SetBackground(client, WindowBlue);
+    qwerl::SetFixedColours(client, WindowBlue, Qt::black);
     setCentralWidget(client);
 
     // A dropped sentence runs wider than the display: its end shows, after "…".
@@ -318,7 +310,7 @@ void Calculator::buildControls()
     m_list1 = MakeList(client, MemoryRow);
     m_list1->setAccessibleDescription(
         QStringLiteral("Drop values here with the right mouse button"));
-    SetBackground(m_list1, MemoryGrey, QPalette::Base);
+    qwerl::SetFixedBaseColours(m_list1, MemoryGrey, Qt::black);
     m_list1->setContextMenuPolicy(Qt::NoContextMenu);
     m_list1->viewport()->setContextMenuPolicy(Qt::NoContextMenu);
     m_list2 = MakeList(client, TraceRow);
@@ -333,7 +325,7 @@ void Calculator::buildControls()
     frame1->setObjectName(RowText(MathRow.name));
     frame1->setGeometry(MathRow.place.rect());
     frame1->setAccessibleName(RowText(MathRow.spoken));
-    SetBackground(frame1, FrameGrey);
+    qwerl::SetFixedColours(frame1, FrameGrey, Qt::black);
     makeButtons(frame1, MathButtons);
 }
 

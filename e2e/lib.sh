@@ -393,6 +393,29 @@ settled_readout() {
     return 1
 }
 
+# text_contrast WID WINDOW CONTROL [DX DY WIDTH HEIGHT]: "RATIO RRGGBB", the contrast of the
+# control's text against its background and that background, read from the window's pixels
+# (xwdcontrast.py); with DX.., only that part of the control (to leave out frames and bevels).
+text_contrast() {
+    local place x y w h
+    place=$(client_place "$1" "$2" "$3") || return 1
+    read -r x y w h <<<"$place"
+    if [ $# -eq 7 ]; then
+        x=$((x + $4)) y=$((y + $5)) w=$6 h=$7
+    fi
+    xwd -silent -id "$1" | /usr/bin/python3 "$E2E_DIR/xwdcontrast.py" "$x" "$y" "$w" "$h"
+}
+
+# expect_readable WHAT WID WINDOW CONTROL [DX DY WIDTH HEIGHT]: the text reaches 4.5 : 1.
+expect_readable() {
+    local what=$1 ratio background
+    shift
+    read -r ratio background < <(text_contrast "$@") || fail "cannot read the pixels of $what"
+    awk -v r="$ratio" 'BEGIN {exit !(r >= 4.5)}' ||
+        fail "$what: contrast $ratio : 1 on #$background, below 4.5 : 1"
+    note "$what: $ratio : 1 on #$background"
+}
+
 settings_has() {
     settings_value "$1" "$2" >/dev/null
 }
@@ -434,6 +457,20 @@ open_options() {
     menu e o
     OPTIONS=$(window_id "Rollsum Options") || fail "Edit > Paste Options... did not open \"Rollsum Options\""
     wait_for "the options dialog to be managed" 5 has_frame "$OPTIONS"
+}
+
+# close_options: Esc closes the options dialog.
+close_options() {
+    press_keys Escape
+    wait_for "the options dialog to close" 5 window_gone "Rollsum Options" || fail "Esc left the options dialog open"
+}
+
+# open_rpn: "Rpn" clicked on the launcher; sets RPN to the RPN window, framed.
+open_rpn() {
+    activate "$LAUNCHER"
+    click "$LAUNCHER" qwerl1 Command2    # Rpn
+    RPN=$(window_id "RPN Calculator") || fail "\"Rpn\" did not open \"RPN Calculator\""
+    wait_for "the RPN window to be managed" 5 has_frame "$RPN"
 }
 
 # ---- title bars, stacking and window states ----------------------------------------------------

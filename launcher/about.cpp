@@ -1,6 +1,7 @@
 #include "launcher/about.h"
 
 #include "common/ui/controlrow.h"
+#include "common/ui/fixedcolours.h"
 #include "common/ui/framegeometry.h"
 #include "common/ui/geometry.h"
 #include "common/ui/motifhints.h"
@@ -35,10 +36,7 @@ About::About(QWidget* parent)
     setFixedSize(TwipsSize(4875, 2955));
     KeepFixedWindowMotifHints(this);
 
-    QPalette grey = palette();
-    grey.setColor(QPalette::Window, QColor(192, 192, 192));
-    setPalette(grey);
-    setAutoFillBackground(true);
+    SetFixedColours(this, QColor(192, 192, 192), Qt::black);
 
     // The heading has no text of its own in the layout; the program's name gives the box a purpose.
     m_label1 = MakeLabel(this, AboutRows.label1);

@@ -3,6 +3,7 @@
 #include "launcher/centerform.h"
 #include "launcher/limitedtextedit.h"
 #include "common/ui/controlrow.h"
+#include "common/ui/fixedcolours.h"
 #include "common/ui/framegeometry.h"
 #include "common/ui/geometry.h"
 #include "common/ui/valuedrag.h"
@@ -141,11 +142,7 @@ void Qwerl1::createControls()
 {
     m_demo = new EtchedFrame(RowText(LauncherRows.demo.caption), this);
     PlaceControl(m_demo, LauncherRows.demo);
-    QPalette grey = m_demo->palette();
-    grey.setColor(QPalette::Window, QColor(192, 192, 192));
-    grey.setColor(QPalette::WindowText, Qt::black);
-    m_demo->setPalette(grey);
-    m_demo->setAutoFillBackground(true);
+    SetFixedColours(m_demo, QColor(192, 192, 192), Qt::black);
 
     m_command4 = MakeButton(m_demo, LauncherRows.command4, LauncherButton);
     m_command3 = MakeButton(m_demo, LauncherRows.command3, LauncherButton);
@@ -161,20 +158,14 @@ void Qwerl1::createControls()
     PlaceControl(m_text1, LauncherRows.text1);
     m_text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_text1->setTabChangesFocus(true);
-    QPalette white = m_text1->palette();
-    white.setColor(QPalette::Base, Qt::white);
-    white.setColor(QPalette::Text, Qt::black);
-    m_text1->setPalette(white);
+    SetFixedBaseColours(m_text1, Qt::white, Qt::black);
 
     m_label1 = MakeLabel(m_demo, LauncherRows.label1);
     m_label1->setFrameStyle(QFrame::Box | QFrame::Plain);
     m_label1->setLineWidth(1);
     m_label1->setAlignment(Qt::AlignCenter);
     m_label1->setWordWrap(true);
-    QPalette lightBlue = m_label1->palette();
-    lightBlue.setColor(QPalette::Window, QColor(192, 192, 255));
-    m_label1->setPalette(lightBlue);
-    m_label1->setAutoFillBackground(true);
+    SetFixedColours(m_label1, QColor(192, 192, 255), Qt::black);
 
     setTabOrder(m_text1, m_command1);
     setTabOrder(m_command1, m_command2);

@@ -2,6 +2,7 @@
 
 #include "common/ui/controlrow.h"
 #include "common/ui/dialogs.h"
+#include "common/ui/fixedcolours.h"
 #include "common/ui/geometry.h"
 #include "common/ui/keypreview.h"
 #include "common/ui/keytext.h"
@@ -118,10 +119,7 @@ Calcrpn::Calcrpn(Dialogs& dialogs, QWidget* parent) : QMainWindow(parent), m_dia
     client->setObjectName(QStringLiteral("client"));
     client->setFixedSize(TwipsSize(CLIENT_WIDTH, CLIENT_HEIGHT));
     ApplyFont(client, CLIENT_FONT);
-    QPalette palette = client->palette();
-    palette.setColor(QPalette::Window, CLIENT_COLOUR);
-    client->setPalette(palette);
-    client->setAutoFillBackground(true);
+    SetFixedColours(client, CLIENT_COLOUR, Qt::black);
     setCentralWidget(client);
 
     // A long entry runs wider than the readout: its last digits show, after "…".

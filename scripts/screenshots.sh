@@ -1,9 +1,17 @@
 #!/bin/bash
 # Opens every window of the suite under a private Xvfb (1280 x 1024, openbox) and saves a PNG of
 # each into docs/screenshots/:
-#   scripts/screenshots.sh [QWERL_BINARY [GEOMETRY_DUMP]]
-# (default: build/qwerl, and a11y/a11y_geometry_dump beside it for the places of the controls)
+#   scripts/screenshots.sh [--dark] [QWERL_BINARY [GEOMETRY_DUMP]]
+# (default: build/qwerl, and a11y/a11y_geometry_dump beside it for the places of the controls).
+# With --dark the desktop's palette is GTK's Adwaita dark (through Qt's GTK platform theme), and
+# the pictures are named NAME-dark.png.
 set -u
+SUFFIX=
+if [ "${1:-}" = --dark ]; then
+    shift
+    SUFFIX=-dark
+    export QT_QPA_PLATFORMTHEME=gtk3 GTK_THEME=Adwaita:dark
+fi
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 QWERL=${1:-$ROOT/build/qwerl}
 GEOMETRY_DUMP=${2:-$(dirname "$QWERL")/a11y/a11y_geometry_dump}
@@ -54,8 +62,8 @@ shot() {
     sleep 0.5
     local x y w h
     read -r x y w h < <(frame_rect "$2")
-    xwd -silent -root | /usr/bin/python3 "$ROOT/scripts/xwd2png.py" "$OUT/$1.png" "$x" "$y" "$w" "$h"
-    echo "$OUT/$1.png (${w}x${h} at $x,$y)"
+    xwd -silent -root | /usr/bin/python3 "$ROOT/scripts/xwd2png.py" "$OUT/$1$SUFFIX.png" "$x" "$y" "$w" "$h"
+    echo "$OUT/$1$SUFFIX.png (${w}x${h} at $x,$y)"
 }
 
 qwerl_start

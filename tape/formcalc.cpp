@@ -2,6 +2,7 @@
 
 #include "common/ui/controlrow.h"
 #include "common/ui/dialogs.h"
+#include "common/ui/fixedcolours.h"
 #include "common/ui/framegeometry.h"
 #include "common/ui/geometry.h"
 #include "common/ui/keypreview.h"
@@ -107,8 +108,10 @@ void FormCalc::buildControls()
     m_panelResult->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_panelResult->setMargin(4);
     m_panelResult->setTextFormat(Qt::PlainText);
+    // The desktop's colours for text boxes, the text and its background alike.
     m_panelResult->setAutoFillBackground(true);
     m_panelResult->setBackgroundRole(QPalette::Base);
+    m_panelResult->setForegroundRole(QPalette::Text);
     m_panelResult->setAccessibleDescription(QStringLiteral("Calculator display"));
 
     for (const TapeKey tapeKey : AllKeys) {
@@ -451,19 +454,19 @@ void FormCalc::chooseTapeFont()
 
 void FormCalc::refreshNumLock()
 {
+    // A lamp: bright green when on, dim grey when off, both readable on its black.
     const std::optional<bool> on = ReadNumLock();
-    QPalette palette = m_numLockState->palette();
+    const QColor dim(128, 128, 128);
     if (!on) {
         m_numLockState->setText(QStringLiteral("?"));
         m_numLockState->setAccessibleDescription(QStringLiteral("Num Lock state unknown"));
-        palette.setColor(QPalette::WindowText, QColor(128, 128, 128));
+        SetFixedColours(m_numLockState, Qt::black, dim);
     } else {
         m_numLockState->setText(QStringLiteral("NUM"));
         m_numLockState->setAccessibleDescription(*on ? QStringLiteral("Num Lock on")
                                                      : QStringLiteral("Num Lock off"));
-        palette.setColor(QPalette::WindowText, *on ? QColor(0, 160, 0) : QColor(160, 160, 160));
+        SetFixedColours(m_numLockState, Qt::black, *on ? QColor(0, 224, 0) : dim);
     }
-    m_numLockState->setPalette(palette);
     m_numLockState->setToolTip(m_numLockState->accessibleDescription());
 }
 

@@ -1,5 +1,7 @@
 #include "common/ui/leftelidedlabel.h"
 
+#include "common/ui/fixedcolours.h"
+
 #include <QFontMetrics>
 #include <QPainter>
 #include <QStringList>
@@ -78,11 +80,7 @@ LeftElidedLabel* MakeReadout(QWidget* parent, const ControlRow& row, const QStri
     auto* readout = new LeftElidedLabel(parent, row);
     readout->setTextFormat(Qt::PlainText);
     readout->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    QPalette palette = readout->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    palette.setColor(QPalette::WindowText, Qt::black);
-    readout->setPalette(palette);
-    readout->setAutoFillBackground(true);
+    SetFixedColours(readout, Qt::white, Qt::black);
     readout->setAccessibleDescription(description);
     return readout;
 }

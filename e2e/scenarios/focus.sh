@@ -28,8 +28,7 @@ open_tape
 open_options
 sleep 0.3
 expect_focus_shown "$OPTIONS" FormOptions OptionWhere_0 "the options dialog's \"No additions\"" press_keys Tab
-press_keys Escape
-wait_for "the options dialog to close" 5 window_gone "Rollsum Options" || fail "Esc left the options dialog open"
+close_options
 
 activate "$TAPE"
 type_text "1+2+3="
