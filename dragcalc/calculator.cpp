@@ -1,5 +1,6 @@
 #include "dragcalc/calculator.h"
 
+#include "common/ui/clipboardtext.h"
 #include "common/ui/controlrow.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/fixedcolours.h"
@@ -400,9 +401,15 @@ void Calculator::cop_Click()
 
 void Calculator::past_Click()
 {
-    const QClipboard* clipboard = QGuiApplication::clipboard();
-    const QString text = clipboard != nullptr ? clipboard->text() : QString();
-    afterKey(m_engine.PasteDisplay(text.toStdString()));
+    // A text that cannot fit is refused before any of it is decoded: it may be hundreds of
+    // megabytes.
+    const QByteArray text = ClipboardTextBytes();
+    if (static_cast<std::size_t>(text.size()) > DragEngine::LongestTextBytes) {
+        afterKey(DragOutcome::Beep());
+        return;
+    }
+    afterKey(m_engine.PasteDisplay(
+        DecodedUtf8(std::string_view(text.constData(), static_cast<std::size_t>(text.size())))));
 }
 
 void Calculator::actOn(const qwerl::DragOutcome& outcome)

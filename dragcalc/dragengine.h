@@ -113,6 +113,9 @@ public:
     // The most characters (not bytes of UTF-8) the display, a memory or trace entry and a note
     // hold: a longer text would only freeze the lists that show it, and no number needs more.
     static constexpr std::size_t LongestText = 1100;
+    // The most bytes of UTF-8 that LongestText characters take: a longer text is too long whatever
+    // it holds, and is refused from its size alone.
+    static constexpr std::size_t LongestTextBytes = 4 * LongestText;
 
     // One call per button, drop or selection.
     DragOutcome PressDigit(int digit);

@@ -3,6 +3,7 @@
 #include "launcher/centerform.h"
 #include "launcher/limitedtextedit.h"
 #include "common/ui/controlrow.h"
+#include "common/ui/dialogs.h"
 #include "common/ui/fixedcolours.h"
 #include "common/ui/framegeometry.h"
 #include "common/ui/geometry.h"
@@ -153,6 +154,8 @@ void Qwerl1::createControls()
     m_picture1->hide();
 
     m_command1 = MakeButton(m_demo, LauncherRows.command1, LauncherButton);
+    // "Done" ends the program at once, even while a long paste holds every other control.
+    KeepReachableDuringProgress(m_command1);
 
     m_text1 = new LimitedTextEdit(RowText(LauncherRows.text1.caption), m_demo);
     PlaceControl(m_text1, LauncherRows.text1);

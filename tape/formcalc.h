@@ -11,6 +11,7 @@
 #include "tape/tapeengine.h"
 #include "tape/tapesettings.h"
 
+#include <QByteArray>
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
@@ -148,6 +149,8 @@ private:
     QString m_tapeFileName;
     int m_pasteAddWhere = 0;
     int m_pasteAddWhat = 0;
+    // The clipboard's bytes, read once; the slicer types them while it lives.
+    QByteArray m_pasteText;
     std::unique_ptr<PasteSlicer> m_paste;
     std::unique_ptr<Progress> m_pasteProgress;
     QTimer* m_pasteTimer = nullptr;

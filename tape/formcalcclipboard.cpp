@@ -2,6 +2,7 @@
 // clipboard typed into the calculator, and the paste options.
 #include "tape/formcalc.h"
 
+#include "common/ui/clipboardtext.h"
 #include "common/ui/dialogs.h"
 #include "tape/formoptions.h"
 #include "tape/tapesettingsstore.h"
@@ -13,6 +14,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 
 namespace qwerl {
@@ -51,26 +53,29 @@ void FormCalc::copyTape()
 
 void FormCalc::pasteIntoCalculator()
 {
-    const QString text = QGuiApplication::clipboard()->text();
-    if (text.isEmpty())
-        return;
     if (m_paste)
         return; // the progress dialog keeps the menu out of reach while a paste runs
-    const QByteArray utf8 = text.toUtf8();
-    auto paste = std::make_unique<PasteSlicer>(m_engine,
-                                               std::string(utf8.constData(),
-                                                           static_cast<std::size_t>(utf8.size())),
-                                               PasteAddWhereOf(m_pasteAddWhere), m_pasteAddWhat);
+    // The progress dialog's delay counts from here, the clipboard's transfer included.
+    const auto began = std::chrono::steady_clock::now();
+    m_pasteText = ClipboardTextBytes();
+    if (m_pasteText.isEmpty())
+        return;
+    auto paste = std::make_unique<PasteSlicer>(
+        m_engine,
+        std::string_view(m_pasteText.constData(), static_cast<std::size_t>(m_pasteText.size())),
+        PasteAddWhereOf(m_pasteAddWhere), m_pasteAddWhat, PasteSlicer::SliceBytes, DecodedUtf8);
     paste->typeSlice();
     if (paste->finished()) {
+        m_pasteText.clear();
         actOn(paste->outcome());
         return;
     }
     // The rest goes on a slice per turn of the event loop, so that the program still answers the
     // desktop, a termination signal and the progress dialog's Cancel.
     m_paste = std::move(paste);
-    m_pasteProgress = m_dialogs.startProgress(this, QStringLiteral("Rollsum"),
-                                              QStringLiteral("Pasting..."), PasteProgressSteps);
+    m_pasteProgress =
+        m_dialogs.startProgress(this, QStringLiteral("Rollsum"), QStringLiteral("Pasting..."),
+                                PasteProgressSteps, began);
     if (m_pasteTimer == nullptr) {
         m_pasteTimer = new QTimer(this);
         m_pasteTimer->setSingleShot(true);
@@ -111,6 +116,7 @@ void FormCalc::endPaste()
     const TapeOutcome outcome = m_paste->outcome();
     m_pasteProgress.reset();
     m_paste.reset();
+    m_pasteText.clear();
     actOn(outcome);
 }
 

@@ -28,10 +28,11 @@ bool MayCutAt(std::string_view text, std::size_t at)
 
 } // namespace
 
-PasteSlicer::PasteSlicer(TapeEngine& engine, std::string text, PasteAddWhere where, int what,
-                         std::size_t sliceBytes)
+PasteSlicer::PasteSlicer(TapeEngine& engine, std::string_view text, PasteAddWhere where, int what,
+                         std::size_t sliceBytes, Decoder decode)
     : m_engine(engine),
-      m_text(std::move(text)),
+      m_text(text),
+      m_decode(std::move(decode)),
       m_where(where),
       m_what(what),
       m_sliceBytes(std::max<std::size_t>(sliceBytes, 1))
@@ -52,7 +53,9 @@ void PasteSlicer::typeSlice()
         return;
     const std::size_t end = SliceEnd(m_text, m_typed, m_sliceBytes);
     // The slices after the first join the first's undo step: a paste is undone whole.
-    const std::string_view slice = std::string_view(m_text).substr(m_typed, end - m_typed);
+    const std::string_view bytes = m_text.substr(m_typed, end - m_typed);
+    const std::string decoded = m_decode ? m_decode(bytes) : std::string();
+    const std::string_view slice = m_decode ? std::string_view(decoded) : bytes;
     const TapeOutcome typed = m_typed == 0 ? m_engine.paste(slice, m_where, m_what)
                                            : m_engine.continuePaste(slice, m_where, m_what);
     m_typed = end;

@@ -4,10 +4,12 @@
 // slices and a long paste can be stopped. A slice ends only where typing the two parts equals
 // typing the whole: never inside a multi-byte character, and never between the CR and the LF of
 // a line end, which "Add after each Line" counts as one. Stopping after any slice leaves the
-// engine as if the text up to there had been pasted at once.
+// engine as if the text up to there had been pasted at once. The slicer reads the text where it
+// lies, and may decode each slice before it is typed.
 #include "tape/tapeengine.h"
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -18,8 +20,12 @@ public:
     // About 10 ms of typing each: the window answers between two slices.
     static constexpr std::size_t SliceBytes = 64 * 1024;
 
-    PasteSlicer(TapeEngine& engine, std::string text, PasteAddWhere where, int what,
-                std::size_t sliceBytes = SliceBytes);
+    // Turns the bytes of one slice into the UTF-8 text typed for them.
+    using Decoder = std::function<std::string(std::string_view)>;
+
+    // `text` must outlive the slicer. Without a decoder its bytes are typed as they are.
+    PasteSlicer(TapeEngine& engine, std::string_view text, PasteAddWhere where, int what,
+                std::size_t sliceBytes = SliceBytes, Decoder decode = {});
 
     // Types the next slice; nothing once the whole text is typed.
     void typeSlice();
@@ -36,7 +42,8 @@ public:
 
 private:
     TapeEngine& m_engine;
-    std::string m_text;
+    std::string_view m_text;
+    Decoder m_decode;
     PasteAddWhere m_where;
     int m_what;
     std::size_t m_sliceBytes;

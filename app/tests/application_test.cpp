@@ -4,6 +4,7 @@
 #include "app/tests/openwindow.h"
 
 #include "common/tests/scripteddialogs.h"
+#include "common/ui/dialogs.h"
 #include "common/ui/geometry.h"
 #include "dragcalc/calculator.h"
 #include "launcher/about.h"
@@ -14,6 +15,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -540,6 +542,47 @@ TEST_P(StartOptionTest, OpensTheCalculatorAfterTheAboutBoxAsItsButtonDoes)
 
 INSTANTIATE_TEST_SUITE_P(CommandLine, StartOptionTest, ::testing::ValuesIn(LauncherButtons),
                          OpenCaseName);
+
+// "Done" clicked while a long paste runs behind the real progress dialog: the paste stops as Cancel
+// stops it and the program ends. Every other control stays out of reach meanwhile. The clicks go
+// to the launcher's window, as the window system's would.
+TEST(ApplicationPasteTest, DoneDuringAPasteStopsItAndEndsTheProgram)
+{
+    qwerl::Application application(std::make_unique<qwerl::QtDialogs>());
+    application.start();
+    Qwerl1& launcher = application.launcher();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&launcher));
+    ASSERT_TRUE(QTest::qWaitFor([] { return OpenWindow<About>() != nullptr; }));
+    launcher.choose(qwerl::CalculatorChoice::Tape);
+    auto* tape = OpenWindow<qwerl::FormCalc>();
+    ASSERT_NE(tape, nullptr);
+    QString column;
+    for (int i = 0; column.size() < (1 << 20); ++i)
+        column += QString::number(100 + i % 900) + QStringLiteral("\r\n");
+    QGuiApplication::clipboard()->setText(column);
+    tape->findChild<QAction*>(QStringLiteral("mnu_Edit_1"))->trigger();
+    ASSERT_TRUE(tape->isPasting());
+    const auto clickOnLauncher = [&launcher](const char* name) {
+        auto* button = launcher.findChild<QPushButton*>(QString::fromLatin1(name));
+        QTest::mouseClick(launcher.windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                          button->mapTo(&launcher, button->rect().center()));
+    };
+
+    clickOnLauncher("Command2");
+    EXPECT_EQ(OpenWindow<qwerl::Calcrpn>(), nullptr) << "\"Rpn\" was reached during the paste";
+    bool pastingAtDone = false;
+    QTimer::singleShot(0, [&] {
+        pastingAtDone = tape->isPasting();
+        clickOnLauncher("Command1");
+    });
+    QTimer::singleShot(10000, [] { QCoreApplication::exit(1); });
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+
+    EXPECT_TRUE(pastingAtDone);
+    EXPECT_FALSE(tape->isPasting());
+    for (QWidget* window : QApplication::topLevelWidgets())
+        EXPECT_FALSE(window->isVisible()) << window->objectName().toStdString();
+}
 
 // The modal box opened before the start-up box's turn takes its place: the start-up box never
 // comes.

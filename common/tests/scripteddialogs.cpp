@@ -102,10 +102,11 @@ int ScriptedDialogs::runModal(QDialog* dialog)
     return result;
 }
 
-std::unique_ptr<Progress> ScriptedDialogs::startProgress(QWidget*, const QString& title,
-                                                         const QString& label, int maximum)
+std::unique_ptr<Progress>
+ScriptedDialogs::startProgress(QWidget*, const QString& title, const QString& label, int maximum,
+                               std::chrono::steady_clock::time_point began)
 {
-    progresses.push_back({title, label, maximum, {}, true});
+    progresses.push_back({title, label, maximum, began, {}, true});
     return std::make_unique<ScriptedProgress>(*this, progresses.size() - 1);
 }
 

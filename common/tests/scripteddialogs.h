@@ -29,6 +29,7 @@ public:
         QString title;
         QString label;
         int maximum = 0;
+        std::chrono::steady_clock::time_point began;
         std::vector<int> values;
         bool open = true; // until the window destroys it
     };
@@ -58,7 +59,8 @@ public:
     std::optional<QString> chooseSaveFile(QWidget* parent, const SaveFileRequest& request) override;
     int runModal(QDialog* dialog) override;
     std::unique_ptr<Progress> startProgress(QWidget* parent, const QString& title,
-                                            const QString& label, int maximum) override;
+                                            const QString& label, int maximum,
+                                            std::chrono::steady_clock::time_point began) override;
 };
 
 } // namespace qwerl

@@ -16,6 +16,9 @@
 #include <QProgressDialog>
 #include <QWindow>
 
+#include <algorithm>
+#include <vector>
+
 namespace qwerl {
 
 namespace {
@@ -75,21 +78,55 @@ bool IsUserInput(const QEvent& event)
     }
 }
 
-// A QProgressDialog, application modal, shown after half a second. Until it shows, Qt's modality
-// does not hold yet, so an application-wide filter keeps input from every other window from the
-// start. The bar is set directly: QProgressDialog::setValue runs a nested event loop once a modal
-// dialog is shown, and the work this dialog follows already runs from the event loop.
+// The widgets KeepReachableDuringProgress keeps within reach.
+std::vector<QPointer<QWidget>>& ReachableWidgets()
+{
+    static std::vector<QPointer<QWidget>> widgets;
+    return widgets;
+}
+
+// Whether `event` for `object` goes to a widget kept within reach: to the widget or a control
+// inside it, or to the window that holds it, which passes its input on to the widget under the
+// pointer or with the focus (whose own event is then judged). A window's close box stays out of
+// reach: its close event goes on to the window's widget.
+bool IsKeptWithinReach(const QObject* object, const QEvent& event)
+{
+    const auto* widget = qobject_cast<const QWidget*>(object);
+    const auto* window = qobject_cast<const QWindow*>(object);
+    for (const QPointer<QWidget>& reachable : ReachableWidgets()) {
+        if (reachable.isNull())
+            continue;
+        if (widget != nullptr && (widget == reachable || reachable->isAncestorOf(widget)))
+            return true;
+        if (window != nullptr && event.type() != QEvent::Close
+            && reachable->window()->windowHandle() == window)
+            return true;
+    }
+    return false;
+}
+
+// A QProgressDialog, modal to its window, shown ShownAfterMs after the work began. Until it
+// shows, Qt's modality does not hold yet, so an application-wide filter keeps input from every
+// other window from the start; it is the filter, not Qt's modality, that keeps the other windows
+// out of reach, so that what is kept within reach stays so. The bar is set directly:
+// QProgressDialog::setValue runs a nested event loop once a modal dialog is shown, and the work
+// this dialog follows already runs from the event loop.
 class QtProgress final : public QObject, public Progress {
 public:
-    QtProgress(QWidget* parent, const QString& title, const QString& label, int maximum)
+    QtProgress(QWidget* parent, const QString& title, const QString& label, int maximum,
+               std::chrono::steady_clock::time_point began)
         : m_dialog(new QProgressDialog(label, QStringLiteral("Cancel"), 0, maximum, parent)),
           m_bar(new QProgressBar)
     {
         m_dialog->setWindowTitle(title);
-        m_dialog->setWindowModality(Qt::ApplicationModal);
+        m_dialog->setWindowModality(Qt::WindowModal);
         m_dialog->setBar(m_bar);
-        m_dialog->setMinimumDuration(500);
-        // The first value starts the half-second timer that shows the dialog.
+        const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::steady_clock::now() - began);
+        m_dialog->setMinimumDuration(static_cast<int>(
+            std::clamp<std::chrono::milliseconds::rep>(ShownAfterMs - waited.count(), 0,
+                                                       ShownAfterMs)));
+        // The first value starts the timer that shows the dialog.
         m_dialog->setValue(0);
         qApp->installEventFilter(this);
     }
@@ -107,7 +144,8 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        return m_dialog && IsUserInput(*event) && !isOwnObject(watched);
+        return m_dialog && IsUserInput(*event) && !isOwnObject(watched)
+               && !IsKeptWithinReach(watched, *event);
     }
 
 private:
@@ -121,6 +159,10 @@ private:
         }
         return false;
     }
+
+    // Short work shows nothing; long work shows its dialog within half a second of its start, the
+    // dialog's own mapping and a slice under way at that moment included.
+    static constexpr int ShownAfterMs = 400;
 
     // The dialog is a child of its parent window and may go with it first.
     OwnedWindow<QProgressDialog> m_dialog;
@@ -170,9 +212,17 @@ std::optional<QString> QtDialogs::chooseSaveFile(QWidget* parent, const SaveFile
 int QtDialogs::runModal(QDialog* dialog) { return dialog->exec(); }
 
 std::unique_ptr<Progress> QtDialogs::startProgress(QWidget* parent, const QString& title,
-                                                   const QString& label, int maximum)
+                                                   const QString& label, int maximum,
+                                                   std::chrono::steady_clock::time_point began)
 {
-    return std::make_unique<QtProgress>(parent, title, label, maximum);
+    return std::make_unique<QtProgress>(parent, title, label, maximum, began);
+}
+
+void KeepReachableDuringProgress(QWidget* widget)
+{
+    std::vector<QPointer<QWidget>>& widgets = ReachableWidgets();
+    std::erase_if(widgets, [](const QPointer<QWidget>& kept) { return kept.isNull(); });
+    widgets.emplace_back(widget);
 }
 
 } // namespace qwerl

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 
@@ -31,8 +32,9 @@ struct FontRequest {
 };
 
 // A long piece of work under way, shown with a Cancel button. From its start until it is destroyed
-// no key, click or menu reaches any window but its own, as if it were already shown: it appears
-// only after half a second, so that short work shows nothing.
+// no key, click or menu reaches any window but its own, as if it were already shown, save what is
+// kept within reach (KeepReachableDuringProgress). It appears within half a second of the work's
+// start, so that short work shows nothing.
 class Progress {
 public:
     virtual ~Progress() = default;
@@ -58,10 +60,11 @@ public:
                                                   const SaveFileRequest& request) = 0;
     // Runs one of the program's own dialogs modally and returns its result code (QDialog::exec()).
     virtual int runModal(QDialog* dialog) = 0;
-    // Application-modal progress for work that goes on from the event loop; it closes when
+    // Progress for work that goes on from the event loop, begun at `began`; it closes when
     // destroyed.
-    virtual std::unique_ptr<Progress> startProgress(QWidget* parent, const QString& title,
-                                                    const QString& label, int maximum) = 0;
+    virtual std::unique_ptr<Progress>
+    startProgress(QWidget* parent, const QString& title, const QString& label, int maximum,
+                  std::chrono::steady_clock::time_point began) = 0;
 };
 
 class QtDialogs final : public Dialogs {
@@ -73,7 +76,12 @@ public:
     std::optional<QString> chooseSaveFile(QWidget* parent, const SaveFileRequest& request) override;
     int runModal(QDialog* dialog) override;
     std::unique_ptr<Progress> startProgress(QWidget* parent, const QString& title,
-                                            const QString& label, int maximum) override;
+                                            const QString& label, int maximum,
+                                            std::chrono::steady_clock::time_point began) override;
 };
+
+// Keeps `widget` and the controls inside it within the user's reach while a Progress runs: the
+// launcher's "Done", which ends the program and the work with it.
+void KeepReachableDuringProgress(QWidget* widget);
 
 } // namespace qwerl

@@ -2,6 +2,7 @@
 
 #include "common/ui/geometry.h"
 #include "common/tests/labelpainting.h"
+#include "common/tests/recordingmimedata.h"
 #include "common/tests/scripteddialogs.h"
 #include "common/ui/leftelidedlabel.h"
 #include "common/ui/valuedrag.h"
@@ -27,6 +28,9 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -238,6 +242,58 @@ TEST_F(CalculatorWindow, ATextLongerThanTheDisplayHoldsIsRefusedWhole)
     click(QStringLiteral("paste"));
     EXPECT_EQ(display(), longest);
 }
+
+// The clipboard's text is read once, as bytes; one too long whatever it holds is refused from its
+// size before any of it is decoded, and a text of the longest size that fits is judged by its
+// characters.
+struct PasteSizeCase {
+    const char* name;
+    QString text;
+    bool taken;
+};
+
+void PrintTo(const PasteSizeCase& row, std::ostream* os) { *os << row.name; }
+
+class PasteSizeTest : public CalculatorWindow,
+                      public ::testing::WithParamInterface<PasteSizeCase> {};
+
+TEST_P(PasteSizeTest, IsReadOnceAsBytesAndJudgedBeforeItIsDecoded)
+{
+    const PasteSizeCase& row = GetParam();
+    click(QStringLiteral("1 +"));
+    auto reads = std::make_shared<std::vector<qwerl::testing::MimeRead>>();
+    auto* mime = new qwerl::testing::RecordingMimeData(reads);
+    mime->setText(row.text);
+    QGuiApplication::clipboard()->setMimeData(mime);
+
+    click(QStringLiteral("paste"));
+
+    EXPECT_EQ(display(), row.taken ? row.text : QStringLiteral("1."));
+    ASSERT_EQ(reads->size(), 1u);
+    EXPECT_EQ(reads->front().type, QMetaType::QByteArray) << "the text was read as a QString";
+}
+
+// U+1F600, four bytes of UTF-8.
+QString Faces(int count)
+{
+    QString text;
+    for (int i = 0; i < count; ++i)
+        text += QString::fromUtf8("\xF0\x9F\x98\x80");
+    return text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PasteSizes, PasteSizeTest,
+    ::testing::Values(PasteSizeCase{"ten_megabytes", QString(10 << 20, QLatin1Char('7')), false},
+                      PasteSizeCase{"longest_text_in_four_byte_characters",
+                                    Faces(qwerl::DragEngine::LongestText), true},
+                      PasteSizeCase{"one_byte_more",
+                                    Faces(qwerl::DragEngine::LongestText) + QLatin1Char('7'),
+                                    false},
+                      PasteSizeCase{"within_the_bytes_but_one_character_too_many",
+                                    QString(qwerl::DragEngine::LongestText + 1, QLatin1Char('7')),
+                                    false}),
+    [](const ::testing::TestParamInfo<PasteSizeCase>& row) { return std::string(row.param.name); });
 
 using qwerl::testing::PlainLabelPainting;
 

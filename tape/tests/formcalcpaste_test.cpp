@@ -2,6 +2,7 @@
 // ends with the total one uninterrupted paste gives, and Cancel leaves what was typed until then.
 #include "tape/formcalc.h"
 
+#include "common/tests/recordingmimedata.h"
 #include "common/tests/scripteddialogs.h"
 #include "tape/pasteslicer.h"
 #include "tape/tapesettingsstore.h"
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMimeData>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -23,6 +25,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -64,6 +67,11 @@ protected:
 
     QString iniPath() const { return m_config.path() + QStringLiteral("/qwerl/ROLLSUM.INI"); }
 
+    void pasteCommand() const
+    {
+        m_window->findChild<QAction*>(QStringLiteral("mnu_Edit_1"))->trigger();
+    }
+
     FormCalc& open(qwerl::Dialogs& shownWith)
     {
         m_window = std::make_unique<FormCalc>(shownWith, settings);
@@ -77,7 +85,7 @@ protected:
     {
         QGuiApplication::clipboard()->setText(QString::fromStdString(text));
         TapeEngine before = m_window->engine();
-        m_window->findChild<QAction*>(QStringLiteral("mnu_Edit_1"))->trigger();
+        pasteCommand();
         return before;
     }
 
@@ -122,6 +130,60 @@ TEST_F(FormCalcPasteTest, ALongPasteGoesOnFromTheEventLoopToTheSameTotal)
     ASSERT_FALSE(progress.values.empty());
     EXPECT_TRUE(std::is_sorted(progress.values.begin(), progress.values.end()));
     EXPECT_LE(progress.values.back(), progress.maximum);
+}
+
+TEST_F(FormCalcPasteTest, TheClipboardIsReadOnceAsBytesAndTheProgressCountsFromBeforeTheRead)
+{
+    open(dialogs);
+    auto reads = std::make_shared<std::vector<qwerl::testing::MimeRead>>();
+    auto* mime = new qwerl::testing::RecordingMimeData(reads);
+    mime->setText(QString::fromStdString(Column()));
+    QGuiApplication::clipboard()->setMimeData(mime);
+
+    pasteCommand();
+    ASSERT_TRUE(m_window->isPasting());
+    waitForPaste();
+
+    ASSERT_EQ(reads->size(), 1u);
+    EXPECT_EQ(reads->front().type, QMetaType::QByteArray) << "the text was read as a QString";
+    ASSERT_EQ(dialogs.progresses.size(), 1u);
+    // The dialog's delay runs from the paste command, the clipboard's transfer included.
+    EXPECT_LE(dialogs.progresses[0].began, reads->front().at);
+}
+
+// Bytes that are no UTF-8 are typed as what decoding the whole text gives, also where they straddle
+// the edge of a slice. "Add after each Number" presses "+" for every character that is no digit,
+// so each replacement character counts.
+TEST_F(FormCalcPasteTest, BytesThatAreNoUtf8AreTypedAsTheWholeTextDecoded)
+{
+    QFile file(iniPath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[Options]\nTapeLength=1000\nPasteAddWhere=1\nPasteAddWhat=0\n");
+    file.close();
+    open(dialogs);
+    const std::string junk[] = {"\x80",     "\xC3",     "\xE2\x82",    "\xF0\x9F\x98",
+                                "\xC0\xAF", "\xFF\xFE", "\xED\xA0\x80"};
+    std::string raw;
+    for (std::size_t slice = 1; slice <= 3; ++slice) {
+        for (const std::string& bytes : junk)
+            raw += "12" + bytes + "3";
+        raw.resize(slice * PasteSlicer::SliceBytes - 1, '5');
+        raw += junk[slice];
+    }
+    raw += "=";
+    auto* mime = new QMimeData;
+    mime->setData(QStringLiteral("text/plain;charset=utf-8"),
+                  QByteArray(raw.data(), static_cast<qsizetype>(raw.size())));
+    QGuiApplication::clipboard()->setMimeData(mime);
+    TapeEngine reference = m_window->engine();
+
+    pasteCommand();
+    waitForPaste();
+
+    (void)reference.paste(
+        QString::fromUtf8(raw.data(), static_cast<qsizetype>(raw.size())).toUtf8().toStdString(),
+        qwerl::PasteAddWhere::PASTE_ADD_AFTER_NUMBER, 0);
+    EXPECT_EQ(Seen(m_window->engine()), Seen(reference));
 }
 
 TEST_F(FormCalcPasteTest, AShortPasteIsTypedAtOnceWithoutProgress)
@@ -191,8 +253,9 @@ TEST_F(FormCalcPasteTest, NoInputReachesTheWindowDuringAPaste)
     ASSERT_TRUE(m_window->isPasting());
     auto* dialog = m_window->findChild<QProgressDialog*>();
     ASSERT_NE(dialog, nullptr);
-    EXPECT_TRUE(dialog->isHidden()) << "the dialog shows only after half a second";
-    EXPECT_EQ(dialog->windowModality(), Qt::ApplicationModal);
+    EXPECT_TRUE(dialog->isHidden()) << "the dialog shows only after a moment";
+    // Modal to its window; the other windows are kept out of reach by the progress itself.
+    EXPECT_EQ(dialog->windowModality(), Qt::WindowModal);
 
     auto* seven = m_window->findChild<QPushButton*>(QStringLiteral("TCButton_7"));
     QTest::keyClick(m_window.get(), '9');
