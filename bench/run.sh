@@ -10,6 +10,8 @@
 # The results also go to build-bench/bench-results.txt.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
+# shellcheck source=bench/xwindows.sh
+source "$top/bench/xwindows.sh"
 build=$top/build-bench
 rounds=${ROUNDS:-15}
 base_qwerl=${BASE_QWERL:-}
@@ -87,10 +89,7 @@ done
 
 # ---- an X server of our own and one D-Bus session for every program ---------------------------
 # No window manager: top-level windows are children of the root window, where the timer sees them.
-display=""
-for n in $(seq 90 140); do
-    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=":$n"; break; fi
-done
+display=$(free_display 90 140)
 work=$(mktemp -d)
 Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
@@ -230,22 +229,6 @@ printf '[Options]\r\nTapeLength=1000\r\nPasteAddWhere=2\r\nPasteAddWhat=0\r\n' >
 # 1200 numbers, one a line, carriage return and line feed: more than the tape keeps.
 awk 'BEGIN {for (i = 1; i <= 1200; i++) printf "%d.%02d\r\n", 1000 + (i * 37) % 9000, i % 100}' >"$work/numbers.txt"
 
-window_of() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1 || true; }
-wait_window() {
-    local id=""
-    for _ in $(seq 100); do
-        id=$(window_of "$1")
-        [ -n "$id" ] && { echo "$id"; return 0; }
-        sleep 0.05
-    done
-    return 1
-}
-# click WINDOW TWIPS_X TWIPS_Y: a left click at a place inside the window, raised first (there is
-# no window manager to do it).
-click() {
-    xdotool windowraise "$1"
-    xdotool mousemove --window "$1" $((($2 + 7) / 15)) $((($3 + 7) / 15)) click 1
-}
 # The launcher's buttons, in twips: Tape, Rpn, Drag n Drop (their centres).
 tape_button=(2677 2887)
 rpn_button=(1537 2887)
