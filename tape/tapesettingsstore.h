@@ -8,15 +8,27 @@
 // replaces the file atomically, so that whatever another program (or a second running suite)
 // changed in the file since the load survives. Writers of two suites at once take turns
 // (ProfileFolderLock), so that neither replaces the file with a copy lacking the other's key.
-// The writers report whether every key of their group was written; a failed write is harmless
-// and callers may ignore it.
+//
+// The window never waits for that turn: while another process holds the folder, a change waits in
+// the store, and a thread of the store writes the waiting changes as soon as the folder is free,
+// in their order, the latest value of each key winning, with one fresh read of the file. Changes
+// still waiting when the store ends (with the program) are written then: it waits for the folder
+// at most its lock wait, then writes anyway, since a lost setting is worse than a rare clash.
+//
+// The writers report whether every key of their group was written now; a change left waiting
+// reports false. A failed write is harmless and callers may ignore it.
 #include "tape/profile.h"
 #include "tape/tapesettings.h"
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <mutex>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <thread>
 #include <vector>
 
 namespace qwerl {
@@ -26,10 +38,13 @@ public:
     // How the file is read: ReadProfileFile, or a stand-in that counts or changes the reads.
     using Reader = std::function<ProfileFileText(const std::string& path)>;
 
-    // `lockWait`: how long a write waits for another writer of the same folder (a second running
-    // suite) before it writes anyway.
+    // `lockWait`: how long the end of the store waits for another writer of the same folder (a
+    // second running suite) before it writes the changes still waiting anyway.
     explicit TapeSettingsStore(std::string path, Reader reader = ReadProfileFile,
                                std::chrono::milliseconds lockWait = ProfileLockWait);
+    ~TapeSettingsStore();
+    TapeSettingsStore(const TapeSettingsStore&) = delete;
+    TapeSettingsStore& operator=(const TapeSettingsStore&) = delete;
 
     const std::string& path() const { return m_path; }
 
@@ -60,13 +75,31 @@ public:
                               std::int32_t optionsLeft, std::int32_t optionsTop);
 
 private:
-    // Under the folder's lock: one read of the file, the keys set in their order, one atomic
-    // replacement.
+    struct Change {
+        std::string_view section;
+        std::string_view key;
+        std::string value;
+    };
+
+    // Adds the keys to the waiting changes and writes them at once when the folder is free;
+    // otherwise starts the thread that writes them when it is.
     bool write(const std::vector<ProfileKey>& keys);
+    // One read of the file, the keys set in their order, one atomic replacement.
+    bool writeChanges(const std::vector<Change>& changes) const;
+    // The thread's loop: tries the folder until it is free (or the store's end has waited long
+    // enough) and writes what waits.
+    void writeWhenFree();
 
     std::string m_path;
     Reader m_reader;
     std::chrono::milliseconds m_lockWait;
+
+    std::mutex m_mutex;
+    std::condition_variable m_ending;
+    std::vector<Change> m_waiting;
+    bool m_writerRuns = false;
+    std::optional<std::chrono::steady_clock::time_point> m_endBy;
+    std::thread m_writer;
 };
 
 } // namespace qwerl

@@ -2,6 +2,7 @@
 
 #include "tape/tests/testfiles.h"
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <fcntl.h>
@@ -9,8 +10,10 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <sys/file.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -329,9 +332,9 @@ TEST_F(TapeSettingsFile, ChangesMadeByAnotherWriterBetweenTwoWritesSurvive)
 }
 
 // Two suites writing at the same moment: writer A has read the file and is about to replace it
-// when writer B, with a descriptor of its own, writes another key. B waits for A, then starts
-// from the file A wrote, so both keys end in the file. Without the wait A would replace the file
-// with its copy lacking B's key. A waits for B to finish, but B cannot while A holds the folder.
+// when writer B, with a descriptor of its own, writes another key. B's key waits for A (B's window
+// goes on at once), then starts from the file A wrote, so both keys end in the file. Without the
+// wait A would replace the file with its copy lacking B's key. A waits for B's window to go on.
 TEST_F(TapeSettingsFile, TwoWritersAtOnceKeepBothKeys)
 {
     WriteText(ini, kSampleFile);
@@ -347,7 +350,7 @@ TEST_F(TapeSettingsFile, TwoWritersAtOnceKeepBothKeys)
         changed.wait_for(lock, std::chrono::milliseconds(500), [&] { return bIsDone; });
         return text;
     });
-    qwerl::TapeSettingsStore b(ini);
+    std::optional<qwerl::TapeSettingsStore> b(std::in_place, ini);
 
     std::thread writerA([&] { EXPECT_TRUE(a.WriteFixedFloat(2)); });
     {
@@ -355,34 +358,129 @@ TEST_F(TapeSettingsFile, TwoWritersAtOnceKeepBothKeys)
         changed.wait(lock, [&] { return aHasRead; });
     }
     std::thread writerB([&] {
-        EXPECT_TRUE(b.WriteTapeVisible(false));
+        EXPECT_FALSE(b->WriteTapeVisible(false)) << "B's key did not wait for A";
         const std::lock_guard lock(mutex);
         bIsDone = true;
         changed.notify_all();
     });
     writerB.join();
     writerA.join();
+    b.reset(); // the end of B's program, once B's key is written
 
     const TapeSettings loaded = store.load();
     EXPECT_EQ(loaded.fixedFloat, 2);
     EXPECT_FALSE(loaded.tapeVisible);
 }
 
-// The lock is the folder itself: nothing else appears in it. A writer that does not get it within
-// its wait (a hung suite holding it) writes anyway.
-TEST_F(TapeSettingsFile, AWriterWaitsForTheFolderAtMostItsWaitThenWritesAnyway)
+// The settings folder locked by another process (a second suite in the middle of a write, or a
+// hung one) until release(). `whileHeld` runs in that process once it holds the lock.
+class LockHeldElsewhere {
+public:
+    explicit LockHeldElsewhere(const std::string& folder,
+                               const std::function<void()>& whileHeld = {})
+    {
+        int locked[2];
+        int release[2];
+        if (::pipe(locked) != 0 || ::pipe(release) != 0)
+            ADD_FAILURE() << "no pipe";
+        m_child = ::fork();
+        if (m_child == 0) {
+            ::close(locked[0]);
+            ::close(release[1]);
+            const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (fd < 0 || ::flock(fd, LOCK_EX) != 0)
+                ::_exit(1);
+            if (whileHeld)
+                whileHeld();
+            [[maybe_unused]] const ssize_t told = ::write(locked[1], "l", 1);
+            char end = 0;
+            [[maybe_unused]] const ssize_t released = ::read(release[0], &end, 1);
+            ::_exit(0);
+        }
+        ::close(locked[1]);
+        ::close(release[0]);
+        m_release = release[1];
+        char told = 0;
+        EXPECT_EQ(::read(locked[0], &told, 1), 1) << "the other process did not lock the folder";
+        ::close(locked[0]);
+    }
+    ~LockHeldElsewhere() { release(); }
+    LockHeldElsewhere(const LockHeldElsewhere&) = delete;
+    LockHeldElsewhere& operator=(const LockHeldElsewhere&) = delete;
+
+    void release()
+    {
+        if (m_release < 0)
+            return;
+        ::close(m_release);
+        m_release = -1;
+        int status = 0;
+        ::waitpid(m_child, &status, 0);
+    }
+
+private:
+    pid_t m_child = -1;
+    int m_release = -1;
+};
+
+// Whether the file comes to hold `text` within a few seconds.
+bool BecomesText(const std::string& path, const std::string& text)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (ReadText(path) != text) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+// While another process holds the folder, the window's changes return at once (not written yet)
+// and wait. Once the folder is free they are written in their order, the latest value of each key
+// winning, on the file as it is then (with what the other process wrote), with one read.
+TEST_F(TapeSettingsFile, AHeldLockNeitherHoldsUpTheWindowNorLosesAChange)
+{
+    WriteText(ini, "[Options]\nTapeLength=300\n");
+    std::atomic<int> reads = 0;
+    qwerl::TapeSettingsStore counted(ini, [&reads](const std::string& path) {
+        ++reads;
+        return qwerl::ReadProfileFile(path);
+    });
+    const std::string written = "[Options]\nTapeLength=300\nPasteAddWhat=3\n";
+    LockHeldElsewhere other(dir.path(), [&] { WriteText(ini, written); });
+
+    EXPECT_FALSE(counted.WriteTapeVisible(false));
+    EXPECT_FALSE(counted.WriteFixedFloat(1));
+    EXPECT_FALSE(counted.WriteFixedFloat(2));
+    EXPECT_FALSE(counted.WriteTapeVisible(true));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(ReadText(ini), written);
+    EXPECT_EQ(reads, 0);
+
+    other.release();
+    EXPECT_TRUE(BecomesText(ini, written + "TapeVisible=-1\nFixedFloat=2\n")) << ReadText(ini);
+    EXPECT_EQ(reads, 1);
+    EXPECT_TRUE(counted.WriteFixedFloat(0)) << "with the folder free a change is written at once";
+    EXPECT_EQ(counted.load().fixedFloat, 0);
+    EXPECT_EQ(dir.names(), std::vector<std::string>{"ROLLSUM.INI"});
+}
+
+// A program that ends while its changes still wait writes them then: it waits for the folder at
+// most its wait, and writes anyway after that (a hung suite must not cost the user a setting).
+TEST_F(TapeSettingsFile, ChangesStillWaitingAreWrittenWhenTheProgramEnds)
 {
     WriteText(ini, kSampleFile);
-    const int folder = ::open(dir.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    ASSERT_GE(folder, 0);
-    ASSERT_EQ(::flock(folder, LOCK_EX), 0);
-    qwerl::TapeSettingsStore waiting(ini, qwerl::ReadProfileFile, std::chrono::milliseconds(200));
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_TRUE(waiting.WriteFixedFloat(2));
-    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200));
-    ::close(folder);
-    EXPECT_EQ(store.load().fixedFloat, 2);
-    EXPECT_EQ(dir.names(), std::vector<std::string>{"ROLLSUM.INI"});
+    LockHeldElsewhere other(dir.path());
+    {
+        qwerl::TapeSettingsStore ending(ini, qwerl::ReadProfileFile,
+                                        std::chrono::milliseconds(200));
+        EXPECT_FALSE(ending.WriteFixedFloat(2));
+        EXPECT_FALSE(ending.WritePasteOptions(500, 1, 3));
+    }
+    const TapeSettings loaded = store.load();
+    EXPECT_EQ(loaded.fixedFloat, 2);
+    EXPECT_EQ(loaded.tapeLength, 500);
+    EXPECT_EQ(loaded.pasteAddWhat, 3);
 }
 
 TEST_F(TapeSettingsFile, TheLockIsHeldOnTheSettingsFolder)
