@@ -21,7 +21,7 @@ E2E_DIR=$ROOT/e2e
 [ -x "$QWERL" ] || { echo "build the program first: $QWERL is missing" >&2; exit 1; }
 [ -x "$GEOMETRY_DUMP" ] || { echo "build the tests first: $GEOMETRY_DUMP is missing" >&2; exit 1; }
 missing=()
-for tool in Xvfb:xvfb openbox:openbox xdotool:xdotool xclip:xclip xwininfo:x11-utils xprop:x11-utils xwd:x11-apps; do
+for tool in Xvfb:xvfb openbox:openbox xdotool:xdotool xclip:xclip xwininfo:x11-utils xprop:x11-utils xwd:x11-apps pdftoppm:poppler-utils; do
     command -v "${tool%%:*}" >/dev/null || missing+=("${tool#*:}")
 done
 if [ ${#missing[@]} -gt 0 ]; then
@@ -123,4 +123,22 @@ if MODAL=$(window_id "About" 5); then
     shot about-from-dragcalc "$MODAL"
     press_keys Return
 fi
+
+# The first page File > Print Tape... prints: a second run with a home folder of its own, where
+# the dialog's "Print to File (PDF)" writes Rollsum.pdf.
+qwerl_stop_all
+mkdir -p "$E2E_TMP/home"
+HOME=$E2E_TMP/home qwerl_start
+open_tape
+type_text "1234.5+67=12*3="
+press_keys F9
+type_text "2.5+2.5+5="
+press_keys ctrl+p
+PRINT=$(window_id "Print") || fail "no print dialog"
+activate "$PRINT"
+press_keys Return
+pdf_written() { pdfinfo "$E2E_TMP/home/Rollsum.pdf" >/dev/null 2>&1; }
+wait_for "the printed PDF" 5 pdf_written || fail "the print dialog wrote no PDF"
+pdftoppm -png -r 60 -f 1 -l 1 -singlefile "$E2E_TMP/home/Rollsum.pdf" "$OUT/print-page"
+echo "$OUT/print-page.png (page 1 at 60 dpi)"
 echo "screenshots in $OUT"

@@ -204,7 +204,9 @@ void FormCalc::buildMenus()
                               {"&Save tape", {}},
                               {"Save tape &As...", {}},
                               {nullptr, {}},
-                              {"E&xit", {}}};
+                              {"E&xit", {}},
+                              {nullptr, {}},
+                              {"&Print Tape...", QKeySequence(Qt::CTRL | Qt::Key_P)}};
     build(m_mnuFile, "mnu_File", fileItems, m_fileItems, &FormCalc::mnu_File_Click);
 
     m_mnuEdit = menuBar()->addMenu(QStringLiteral("&Edit"));
@@ -389,6 +391,7 @@ void FormCalc::mnu_File_Click(int index)
     case FILE_SAVE: saveTape(); break;
     case FILE_SAVE_AS: saveTapeAs(); break;
     case FILE_EXIT: close(); break;
+    case FILE_PRINT: printTape(); break;
     default: break;
     }
 }

@@ -45,7 +45,7 @@ public:
 
     // Menu indexes as the menus list them; the separators keep their places. The program's own
     // commands come after the classic ones, behind a separator.
-    enum FileItem { FILE_NEW = 0, FILE_SAVE = 1, FILE_SAVE_AS = 2, FILE_EXIT = 4 };
+    enum FileItem { FILE_NEW = 0, FILE_SAVE = 1, FILE_SAVE_AS = 2, FILE_EXIT = 4, FILE_PRINT = 6 };
     enum EditItem {
         EDIT_COPY = 0,
         EDIT_PASTE = 1,
@@ -105,8 +105,8 @@ private:
     // is taken. previewKey is its step for a key press.
     bool previewKeyEvent(QWidget& receiver, QKeyEvent& key);
     bool previewKey(QWidget& receiver, QKeyEvent& key);
-    // The menu command whose shortcut the key is (New tape, Copy, Paste, Copy Result, Copy Value),
-    // if any.
+    // The menu command whose shortcut the key is (New tape, Print Tape, Copy, Paste, Copy Result,
+    // Copy Value), if any.
     QAction* menuShortcutFor(const QKeyEvent& key) const;
     // A menu closed with Esc leaves the menu bar walked from the keyboard, holding the focus; once
     // no menu is open the keys are the calculator's again, and the focus goes back where it was.
@@ -128,6 +128,7 @@ private:
     void saveTape();
     void saveTapeAs();
     bool SaveTapeFile(const QString& path);
+    void printTape();
     std::string selectedTapeText() const;
     void copyTape();
     void pasteIntoCalculator();
@@ -171,7 +172,7 @@ private:
     QMenu* m_mnuFile = nullptr;
     QMenu* m_mnuEdit = nullptr;
     QMenu* m_mnuView = nullptr;
-    std::array<QAction*, 5> m_fileItems{};
+    std::array<QAction*, 7> m_fileItems{};
     std::array<QAction*, 7> m_editItems{};
     std::array<QAction*, 6> m_viewItems{};
     QActionGroup* m_formatGroup = nullptr;

@@ -1,17 +1,26 @@
-// The tape window's File commands: New tape, Save tape and Save tape As.
+// The tape window's File commands: New tape, Save tape, Save tape As and Print Tape.
 #include "tape/formcalc.h"
 
 #include "common/ui/dialogs.h"
 #include "tape/atomicfile.h"
+#include "tape/tapeprint.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QPrinter>
+#include <QTableView>
 
 namespace qwerl {
 
 namespace {
 
 QString MainTitle() { return QStringLiteral("Rollsum"); }
+
+// Page margins for a print, before the print dialog lets the user change them.
+constexpr double PrintMarginMillimetres = 15;
 
 } // namespace
 
@@ -63,6 +72,31 @@ bool FormCalc::SaveTapeFile(const QString& path)
                                    QString::fromStdString(*failure)),
                           MessageKind::Warning);
     return false;
+}
+
+void FormCalc::printTape()
+{
+    // What Copy would take: the selected rows, or the whole tape; nothing to print, no dialog.
+    std::vector<TapePrint::Row> rows = TapePrint::RowsOfTapeText(selectedTapeText());
+    if (rows.empty())
+        return;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(m_tapeFileName.isEmpty() ? MainTitle()
+                                                : QFileInfo(m_tapeFileName).fileName());
+    printer.setPageMargins(QMarginsF(PrintMarginMillimetres, PrintMarginMillimetres,
+                                     PrintMarginMillimetres, PrintMarginMillimetres),
+                           QPageLayout::Millimeter);
+    if (!m_dialogs.choosePrinter(this, printer))
+        return;
+    const QString title = m_tapeFileName.isEmpty() ? MainTitle()
+                                                   : MainTitle() + QStringLiteral(" - (")
+                                                         + QDir::toNativeSeparators(m_tapeFileName)
+                                                         + QStringLiteral(")");
+    const TapePrint print(std::move(rows), m_gridTape->font(), title,
+                          QLocale().toString(QDate::currentDate(), QLocale::LongFormat));
+    if (!print.print(printer))
+        m_dialogs.showMessage(this, MainTitle(), QStringLiteral("The tape could not be printed."),
+                              MessageKind::Warning);
 }
 
 } // namespace qwerl

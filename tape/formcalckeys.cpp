@@ -47,8 +47,9 @@ QAction* FormCalc::menuShortcutFor(const QKeyEvent& key) const
 {
     const QKeySequence pressed(
         QKeyCombination(key.modifiers() & ~Qt::KeypadModifier, static_cast<Qt::Key>(key.key())));
-    for (QAction* action : {m_fileItems[FILE_NEW], m_editItems[EDIT_COPY], m_editItems[EDIT_PASTE],
-                            m_editItems[EDIT_COPY_RESULT], m_editItems[EDIT_COPY_VALUE]}) {
+    for (QAction* action :
+         {m_fileItems[FILE_NEW], m_fileItems[FILE_PRINT], m_editItems[EDIT_COPY],
+          m_editItems[EDIT_PASTE], m_editItems[EDIT_COPY_RESULT], m_editItems[EDIT_COPY_VALUE]}) {
         if (action->shortcut() == pressed)
             return action;
     }

@@ -1,6 +1,7 @@
 #include "common/tests/scripteddialogs.h"
 
 #include <QDialog>
+#include <QPrinter>
 
 #include <gtest/gtest.h>
 
@@ -87,6 +88,23 @@ std::optional<QString> ScriptedDialogs::chooseSaveFile(QWidget*, const SaveFileR
     if (cancelled)
         return std::nullopt;
     return name;
+}
+
+bool ScriptedDialogs::choosePrinter(QWidget*, QPrinter& printer)
+{
+    if (printAnswers.empty()) {
+        ADD_FAILURE() << "unexpected print dialog";
+        return false;
+    }
+    const bool cancelled = !printAnswers.front().has_value();
+    const QString file = printAnswers.front().value_or(QString());
+    printAnswers.pop_front();
+    if (cancelled)
+        return false;
+    printer.setPrinterName(QString());
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(file);
+    return true;
 }
 
 int ScriptedDialogs::runModal(QDialog* dialog)

@@ -43,6 +43,9 @@ public:
     std::deque<QString> textAnswers;
     std::deque<std::optional<QFont>> fontAnswers;
     std::deque<std::optional<QString>> saveAnswers;
+    // The print dialog: the PDF file it prints to, as the dialog's "Print to File (PDF)" sets the
+    // printer; nothing, cancelled.
+    std::deque<std::optional<QString>> printAnswers;
     // Each answer may work the dialog's controls, then returns its result code.
     std::deque<std::function<int(QDialog*)>> modalAnswers;
     // Called while a message box would be open (for example to check what the window does then).
@@ -57,6 +60,7 @@ public:
     QString askText(QWidget* parent, const QString& title, const QString& prompt) override;
     std::optional<QFont> chooseFont(QWidget* parent, const FontRequest& request) override;
     std::optional<QString> chooseSaveFile(QWidget* parent, const SaveFileRequest& request) override;
+    bool choosePrinter(QWidget* parent, QPrinter& printer) override;
     int runModal(QDialog* dialog) override;
     std::unique_ptr<Progress> startProgress(QWidget* parent, const QString& title,
                                             const QString& label, int maximum,

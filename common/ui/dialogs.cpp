@@ -12,6 +12,8 @@
 #include <QInputDialog>
 #include <QLayout>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QProgressBar>
 #include <QProgressDialog>
 #include <QWindow>
@@ -207,6 +209,12 @@ std::optional<QString> QtDialogs::chooseSaveFile(QWidget* parent, const SaveFile
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().constFirst();
+}
+
+bool QtDialogs::choosePrinter(QWidget* parent, QPrinter& printer)
+{
+    QPrintDialog dialog(&printer, parent);
+    return dialog.exec() == QDialog::Accepted;
 }
 
 int QtDialogs::runModal(QDialog* dialog) { return dialog->exec(); }

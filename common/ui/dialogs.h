@@ -11,6 +11,7 @@
 #include <optional>
 
 class QDialog;
+class QPrinter;
 class QWidget;
 
 namespace qwerl {
@@ -58,6 +59,10 @@ public:
     // exist); nothing when cancelled.
     virtual std::optional<QString> chooseSaveFile(QWidget* parent,
                                                   const SaveFileRequest& request) = 0;
+    // The print dialog for `printer`, which comes set up (document name, page margins); on OK the
+    // printer is as the user chose it (a printer, or a PDF file) and true is returned. False when
+    // cancelled.
+    virtual bool choosePrinter(QWidget* parent, QPrinter& printer) = 0;
     // Runs one of the program's own dialogs modally and returns its result code (QDialog::exec()).
     virtual int runModal(QDialog* dialog) = 0;
     // Progress for work that goes on from the event loop, begun at `began`; it closes when
@@ -74,6 +79,7 @@ public:
     QString askText(QWidget* parent, const QString& title, const QString& prompt) override;
     std::optional<QFont> chooseFont(QWidget* parent, const FontRequest& request) override;
     std::optional<QString> chooseSaveFile(QWidget* parent, const SaveFileRequest& request) override;
+    bool choosePrinter(QWidget* parent, QPrinter& printer) override;
     int runModal(QDialog* dialog) override;
     std::unique_ptr<Progress> startProgress(QWidget* parent, const QString& title,
                                             const QString& label, int maximum,
