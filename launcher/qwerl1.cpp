@@ -4,6 +4,7 @@
 #include "launcher/limitedtextedit.h"
 #include "common/ui/controlrow.h"
 #include "common/ui/dialogs.h"
+#include "common/ui/etchedframe.h"
 #include "common/ui/fixedcolours.h"
 #include "common/ui/framegeometry.h"
 #include "common/ui/geometry.h"
@@ -18,10 +19,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QStyleOptionGroupBox>
-#include <QStylePainter>
 #include <QWindow>
-#include <qdrawutil.h>
 
 #include <string_view>
 
@@ -58,26 +56,6 @@ QPixmap PaperSheetIcon()
         painter.drawLine(9, y, 23, y);
     return pixmap;
 }
-
-// A frame drawn with the classic etched border. The style's own group-box frame is a picture, and
-// the first picture read loads every image-format plugin installed, milliseconds at start-up.
-class EtchedFrame final : public QGroupBox {
-public:
-    using QGroupBox::QGroupBox;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QStylePainter painter(this);
-        QStyleOptionGroupBox option;
-        initStyleOption(&option);
-        const QRect frame =
-            style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxFrame, this);
-        qDrawShadeRect(&painter, frame, palette(), true, 1);
-        option.subControls &= ~QStyle::SC_GroupBoxFrame;
-        painter.drawComplexControl(QStyle::CC_GroupBox, option);
-    }
-};
 
 // The launcher's layout, in creation order; every control lies inside the frame Demo. The buttons
 // keep the dialog font: the frame's large bold one would otherwise reach them.

@@ -1,5 +1,6 @@
 #include "tape/formoptions.h"
 
+#include "common/ui/etchedframe.h"
 #include "common/ui/geometry.h"
 #include "common/ui/legacyfont.h"
 #include "common/ui/motifhints.h"
@@ -62,7 +63,8 @@ QString SpokenCaption(const QString& caption)
 QGroupBox* MakeFrame(QWidget* parent, const char* objectName, const char* caption,
                      const TwipsPlace& place)
 {
-    auto* frame = new QGroupBox(QString::fromLatin1(caption), parent);
+    auto* frame =
+        new EtchedFrame(QString::fromLatin1(caption), parent, EtchedFrame::Caption::OnTheLine);
     frame->setObjectName(QLatin1String(objectName));
     frame->setGeometry(place.rect());
     return frame;
@@ -149,7 +151,15 @@ FormOptions::FormOptions(QWidget* parent)
     // A label's text is already its accessible name.
     m_labelTapeLen = new QLabel(QStringLiteral("lines (40-1000)"), m_frameTapeLen);
     m_labelTapeLen->setObjectName(QStringLiteral("LabelTapeLen"));
-    m_labelTapeLen->setGeometry(LabelTapeLenPlace.rect());
+    // On the line of the box's text: as tall as the box, its text centred the way the box's is.
+    QRect labelPlace = LabelTapeLenPlace.rect();
+    labelPlace.setTop(m_textTapeLen->y());
+    labelPlace.setHeight(m_textTapeLen->height());
+    m_labelTapeLen->setGeometry(labelPlace);
+    m_labelTapeLen->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // A box centres its text rounding half a pixel down, a label up: a pixel of margin above the
+    // label's text puts both on one line.
+    m_labelTapeLen->setContentsMargins(0, 1, 0, 0);
 
     m_buttonOk = MakeButton(this, "ButtonOk", "OK", ButtonOkPlace);
     m_buttonOk->setDefault(true);

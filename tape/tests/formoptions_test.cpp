@@ -10,12 +10,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QGroupBox>
+#include <QImage>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -361,6 +363,59 @@ TEST_F(FormOptionsTest, EveryControlShowsItsCaptionInsideTheDialog)
     }
     EXPECT_EQ(box()->accessibleName(), QStringLiteral("Tape Length"));
     EXPECT_EQ(where(1)->accessibleName(), QStringLiteral("Add after each Number"));
+}
+
+// The lowest row of a picture's part where a pixel stands out from the part's first pixel (the
+// background there), or -1; digits end on the text's baseline.
+int LowestInkRow(const QImage& picture, const QRect& part)
+{
+    const QRgb background = picture.pixel(part.topLeft());
+    const auto ink = [background](QRgb pixel) {
+        return std::abs(qGray(pixel) - qGray(background)) > 96;
+    };
+    for (int y = part.bottom(); y >= part.top(); --y) {
+        for (int x = part.left(); x <= part.right(); ++x) {
+            if (ink(picture.pixel(x, y)))
+                return y;
+        }
+    }
+    return -1;
+}
+
+// The tape length box lies inside its frame, below the frame's top line, and the label beside it
+// stands on the same line as the box's digits.
+TEST_F(FormOptionsTest, TapeLengthBoxSitsInItsFrameInLineWithItsLabel)
+{
+    dialog.Fill(0, 0, 255);
+    showActive();
+    const QImage picture = dialog.grab().toImage();
+    auto* frame = control<QGroupBox>(QStringLiteral("FrameTapeLen"));
+    auto* label = control<QLabel>(QStringLiteral("LabelTapeLen"));
+    const QRect boxPlace(box()->mapTo(&dialog, QPoint(0, 0)), box()->size());
+
+    // The frame's top line, right of its caption: the first row down that differs from above it.
+    const QPoint frameCorner = frame->mapTo(&dialog, QPoint(0, 0));
+    const int column = frameCorner.x() + frame->width() - 12;
+    int line = -1;
+    for (int y = frameCorner.y() + 1; line < 0 && y < boxPlace.bottom(); ++y) {
+        if (picture.pixel(column, y) != picture.pixel(column, frameCorner.y()))
+            line = y;
+    }
+    ASSERT_GE(line, 0) << "no frame line above the box's bottom";
+    EXPECT_LT(line, boxPlace.top()) << "the box stands out above its frame";
+
+    // "255" in the box, "40-1000" in the label (without its parentheses).
+    const QMargins inside(3, 3, 3, 3);
+    const int boxDigits = LowestInkRow(picture, boxPlace.marginsRemoved(inside));
+    const QFontMetrics metrics(label->font());
+    const QPoint labelCorner = label->mapTo(&dialog, QPoint(0, 0));
+    const int digitsLeft = labelCorner.x() + metrics.horizontalAdvance(QStringLiteral("lines ("));
+    const QRect digits(digitsLeft, labelCorner.y(),
+                       metrics.horizontalAdvance(QStringLiteral("40-1000")), label->height());
+    const int labelDigits = LowestInkRow(picture, digits);
+    ASSERT_GE(boxDigits, 0);
+    ASSERT_GE(labelDigits, 0);
+    EXPECT_EQ(labelDigits, boxDigits) << "the label's digits end on another line than the box's";
 }
 
 TEST_F(FormOptionsTest, FixedBorderWithoutSystemMenuOrBoxes)
