@@ -1,9 +1,13 @@
 #include "common/ui/clipboardtext.h"
 
+#include "common/ui/x11clipboard.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QString>
+
+#include <optional>
 
 namespace qwerl {
 
@@ -13,12 +17,17 @@ QByteArray ClipboardTextBytes()
     const QMimeData* mime = clipboard != nullptr ? clipboard->mimeData() : nullptr;
     if (mime == nullptr)
         return {};
-    // Under this name Qt hands over the owner's bytes as they came; plain "text/plain" it decodes
-    // into a QString first on X11, twice the text's size, and then encodes again.
+    // Under this name Qt hands over the owner's bytes as they came. Plain "text/plain" it decodes
+    // into a QString first on X11, twice the text's size, and then encodes again: there the bytes
+    // are read past Qt.
     const QString utf8 = QStringLiteral("text/plain;charset=utf-8");
     if (mime->hasFormat(utf8))
         return mime->data(utf8);
-    return mime->hasText() ? mime->data(QStringLiteral("text/plain")) : QByteArray();
+    if (!mime->hasText())
+        return {};
+    if (std::optional<QByteArray> bytes = ReadX11Utf8Clipboard())
+        return *std::move(bytes);
+    return mime->data(QStringLiteral("text/plain"));
 }
 
 std::string DecodedUtf8(std::string_view bytes)

@@ -89,3 +89,14 @@ press_keys ctrl+c
 expected_tape=$(for _ in $(seq 1 40); do printf '1.\t +\r\n'; done | visible)
 wait_for "the cut tape on the clipboard" 5 tape_copied || fail "Copy after cutting the tape to 40 rows gave [$(clipboard_visible)]"
 note "the tape holds its 40 newest rows"
+
+# A column of 2 MB: the owner hands it over in pieces (INCR), which the paste reads directly from
+# the X server. Every line end presses "+": the total is the number of lines.
+activate "$TAPE"
+press_keys Escape
+awk 'BEGIN {for (i = 0; i < 700000; i++) printf "1\r\n"}' | xclip -i -selection clipboard
+press_keys ctrl+v
+# Copy Result is refused while the paste runs; once it is over the total comes.
+total_is_lines() { press_keys ctrl+r; sleep 0.2; clipboard_is "700,000."; }
+wait_for "the 2 MB paste's total" 20 total_is_lines || fail "after a 2 MB paste Copy Result gave [$(clipboard)]"
+note "a 2 MB paste totals [700,000.]"
