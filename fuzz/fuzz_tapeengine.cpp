@@ -5,7 +5,10 @@
 // byte 1 the tape length and byte 2 the tape's width in digits. Then, by the mode:
 //   0: every byte is a keypad index (values past 28 are keys that do not exist);
 //   1: every byte is a typed character;
-//   2: a stream of commands, each a command byte and its arguments;
+//   2: a stream of commands, each a command byte and its arguments; with bit 5 of byte 0 set,
+//      also corrections (checked against typing the corrected keys into a fresh engine, and
+//      against the engine itself when the entry is corrected to the number typed for it), undo
+//      and redo (checked against the engine before and after the step);
 //   3: the rest is pasted as one text, with byte 0's high bits as the paste options.
 // Modes 0 to 2 with bit 4 of byte 0 set read sums and products instead, checked against exact
 // decimals. Every paste is checked against typing its characters into a copy of the engine.
@@ -22,6 +25,7 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <vector>
 #include <string>
 #include <string_view>
 
@@ -186,14 +190,13 @@ std::optional<TapeKey> KeyDownKeyOf(std::uint8_t code)
 // and "^" are typed, commas are skipped, any other character presses the chosen operator after
 // each one (after a number) or once per line end (CR LF, CR or LF, after a line). The bytes after
 // the first of a UTF-8 character are no characters of their own.
-TapeOutcome TypeText(TapeEngine& engine, std::string_view text, PasteAddWhere where, int what)
+std::vector<TapeKey> PastedKeys(std::string_view text, PasteAddWhere where, int what)
 {
     const char op = "+-*/"[std::clamp(what, 0, 3)];
-    TapeOutcome outcome;
+    std::vector<TapeKey> keys;
     const auto type = [&](char c) {
-        const TapeOutcome typed = engine.TypeKey(KeyForCharacter(static_cast<unsigned char>(c)));
-        outcome.beeped = outcome.beeped || typed.beeped;
-        outcome.pressedButton = typed.pressedButton;
+        if (const std::optional<TapeKey> key = KeyForCharacter(static_cast<unsigned char>(c)))
+            keys.push_back(*key);
     };
     bool afterReturn = false;
     for (const char c : text) {
@@ -210,11 +213,22 @@ TapeOutcome TypeText(TapeEngine& engine, std::string_view text, PasteAddWhere wh
             type(op);
         afterReturn = c == '\r';
     }
+    return keys;
+}
+
+TapeOutcome TypeText(TapeEngine& engine, std::string_view text, PasteAddWhere where, int what)
+{
+    TapeOutcome outcome;
+    for (const TapeKey key : PastedKeys(text, where, what)) {
+        const TapeOutcome typed = engine.TypeKey(key);
+        outcome.beeped = outcome.beeped || typed.beeped;
+        outcome.pressedButton = typed.pressedButton;
+    }
     return outcome;
 }
 
-// Two engines that went through the same keys: the same state, display and tape, row for row.
-void CheckSame(const TapeEngine& pasted, const TapeEngine& typed)
+// Two engines that went through the same keys: the same state and display.
+void CheckSameCalculator(const TapeEngine& pasted, const TapeEngine& typed)
 {
     FUZZ_CHECK(pasted.CalcState() == typed.CalcState() && pasted.PendingOp() == typed.PendingOp()
                    && pasted.DisplaySync() == typed.DisplaySync(),
@@ -234,6 +248,12 @@ void CheckSame(const TapeEngine& pasted, const TapeEngine& typed)
     for (const TapeKey key : OperatorKeys)
         FUZZ_CHECK(pasted.isOperatorHighlighted(key) == typed.isOperatorHighlighted(key),
                    "highlight %zu", KeyIndex(key));
+}
+
+// The same state and display, and the same tape, row for row.
+void CheckSame(const TapeEngine& pasted, const TapeEngine& typed)
+{
+    CheckSameCalculator(pasted, typed);
     const PaperTape& a = pasted.tape();
     const PaperTape& b = typed.tape();
     FUZZ_CHECK(a.rowCount() == b.rowCount() && a.rowsAppended() == b.rowsAppended()
@@ -261,30 +281,264 @@ TapeOutcome PasteAndCompare(TapeEngine& engine, std::string_view text, PasteAddW
     return pasted;
 }
 
-TapeOutcome Command(TapeEngine& engine, FuzzInput& in, Checker& check)
+// ---- The record: corrections, undo and redo ---------------------------------------------------
+
+// What the engine was told, in order: its keys (each key that reached the keypad, pasted ones
+// one by one) and the window's changes between them.
+struct Told {
+    enum Kind { KEY, FORMAT, WIDTH, LAYOUT, LENGTH, NEW_TAPE } kind;
+    TapeKey key = BTN_POINT;
+    int value = 0;
+    TapeLayout layout{};
+};
+
+struct Log {
+    int tapeLength = 0;
+    int format = 0;
+    int width = 0;
+    std::vector<Told> told;
+    // False once an undo or redo took keys away: the log no longer says what the tape came from.
+    bool valid = true;
+
+    void key(std::optional<TapeKey> key)
+    {
+        if (key && KeyIndex(*key) < KeyCount)
+            told.push_back({Told::KEY, *key});
+    }
+};
+
+// A fresh engine told the same, as the window tells it.
+TapeEngine Replay(const Log& log, const std::vector<Told>& told)
 {
-    const int command = in.byte() % 12;
+    TapeEngine engine(log.tapeLength);
+    engine.SetNumberFormatMode(log.format);
+    engine.SetTapeCharsAcross(log.width);
+    for (const Told& t : told) {
+        switch (t.kind) {
+        case Told::KEY: static_cast<void>(engine.DispatchKey(t.key)); break;
+        case Told::FORMAT:
+            engine.SetNumberFormatMode(t.value);
+            engine.reformatDisplay();
+            break;
+        case Told::WIDTH:
+            engine.SetTapeCharsAcross(t.value);
+            engine.reformatDisplay();
+            break;
+        case Told::LAYOUT:
+            engine.applyLayout(t.layout);
+            engine.reformatDisplay();
+            break;
+        case Told::LENGTH: engine.SetTapeLength(t.value); break;
+        case Told::NEW_TAPE: engine.newTape(); break;
+        }
+    }
+    return engine;
+}
+
+bool IsAside(TapeKey key)
+{
+    return key == BTN_MPLUS || key == BTN_MSTORE || key == BTN_MCLEAR || key == BTN_ADVANCE;
+}
+
+// The log with the entry's number typed anew, as the engine documents a correction: CE, the
+// digits and point, ± for a negative number in place of the run's keys, the run's memory keys and
+// paper advance after them, and the window's changes during the run just before the printing key.
+std::vector<Told> Corrected(const std::vector<Told>& told, TapeEngine::EntryKeys entry,
+                            const std::string& text)
+{
+    std::vector<Told> number{{Told::KEY, BTN_CLEARENTRY}};
+    for (const char c : text)
+        if (c != '-')
+            number.push_back({Told::KEY, c == '.' ? BTN_POINT : DigitKey(c - '0')});
+    if (text.front() == '-')
+        number.push_back({Told::KEY, BTN_SIGN});
+    std::vector<Told> out;
+    std::vector<Told> aside;
+    std::uint64_t keys = 0;
+    for (const Told& t : told) {
+        const bool inRun = t.kind == Told::KEY ? keys >= entry.runStart && keys < entry.printKey
+                                               : keys > entry.runStart && keys <= entry.printKey;
+        if (t.kind == Told::KEY && keys == entry.printKey) {
+            out.insert(out.end(), number.begin(), number.end());
+            out.insert(out.end(), aside.begin(), aside.end());
+        }
+        if (!inRun)
+            out.push_back(t);
+        else if (t.kind != Told::KEY || IsAside(t.key))
+            aside.push_back(t);
+        keys += t.kind == Told::KEY ? 1 : 0;
+    }
+    return out;
+}
+
+std::uint64_t KeysIn(const std::vector<Told>& told)
+{
+    return static_cast<std::uint64_t>(
+        std::count_if(told.begin(), told.end(), [](const Told& t) { return t.kind == Told::KEY; }));
+}
+
+// A corrected engine against a fresh one told the corrected log. Rows that fell off the top of
+// the tape before the correction do not come back, so on such a tape only the rows both hold are
+// compared.
+void CheckCorrected(const TapeEngine& engine, const TapeEngine& typed, bool trimmed)
+{
+    if (!trimmed) {
+        CheckSame(engine, typed);
+        return;
+    }
+    CheckSameCalculator(engine, typed);
+    const PaperTape& a = engine.tape();
+    const PaperTape& b = typed.tape();
+    const int rows = std::min(a.rowCount(), b.rowCount());
+    for (int r = 1; r <= rows; ++r)
+        FUZZ_CHECK(a.row(a.rowCount() - r) == b.row(b.rowCount() - r), "row %d from the bottom", r);
+}
+
+// A number a correction may type: a sign, up to nine digits, a point somewhere or nowhere.
+std::string NumberText(FuzzInput& in)
+{
+    const std::uint8_t shape = in.byte();
+    std::string text = shape & 1 ? "-" : "";
+    const int digits = 1 + shape / 2 % 9;
+    const int point = shape / 32 % 8;
+    for (int i = 0; i < digits; ++i) {
+        if (i == point)
+            text += '.';
+        text += static_cast<char>('0' + in.byte() % 10);
+    }
+    return text;
+}
+
+// Corrects a random row. A correctable entry corrected to a typed number equals the corrected log
+// typed afresh; corrected to the number typed for it in the first place, nothing changes.
+void Correct(TapeEngine& engine, FuzzInput& in, Log& log)
+{
+    const int row = static_cast<int>(static_cast<unsigned>(in.word()) % 65536u
+                                     % static_cast<unsigned>(engine.tape().rowCount()));
+    const bool same = in.byte() & 1;
+    const std::optional<TapeEngine::EntryKeys> entry = engine.entryKeysOf(row);
+    if (!entry) {
+        FUZZ_CHECK(!engine.CorrectEntry(row, "1"), "row %d corrected", row);
+        return;
+    }
+    std::string text = NumberText(in);
+    bool unchanged = false;
+    if (same && log.valid) {
+        // The number as typed: the entry just before its printing key, from number keys alone.
+        std::vector<Told> upTo;
+        std::uint64_t keys = 0;
+        bool plain = true;
+        for (const Told& t : log.told) {
+            if (t.kind == Told::KEY && keys == entry->printKey)
+                break;
+            if (t.kind == Told::KEY && keys >= entry->runStart)
+                plain = plain && t.key != BTN_MRECALL && !IsAside(t.key);
+            keys += t.kind == Told::KEY ? 1 : 0;
+            upTo.push_back(t);
+        }
+        const std::string typed = Replay(log, upTo).EntryText();
+        if (plain && entry->runStart < entry->printKey && !TapeEngine::EntryTextProblem(typed)) {
+            text = typed;
+            unchanged = true;
+        }
+    }
+    const TapeEngine before = engine;
+    const bool trimmed = engine.tape().rowsRemovedFromTop() > 0;
+    FUZZ_CHECK(engine.CorrectEntry(row, text), "entry %d not corrected to %s", row, text.c_str());
+    if (unchanged)
+        CheckSame(engine, before);
+    if (!log.valid)
+        return;
+    log.told = Corrected(log.told, *entry, text);
+    FUZZ_CHECK(KeysIn(log.told) == engine.keysCarriedOut(), "%llu keys logged, %llu carried out",
+               static_cast<unsigned long long>(KeysIn(log.told)),
+               static_cast<unsigned long long>(engine.keysCarriedOut()));
+    CheckCorrected(engine, Replay(log, log.told), trimmed);
+}
+
+TapeOutcome Command(TapeEngine& engine, FuzzInput& in, Checker& check, Log& log, bool record);
+
+// One step, undone and done again: the undo gives back the engine before it exactly, the redo
+// the engine after it.
+void UndoAndRedo(TapeEngine& engine, FuzzInput& in, Checker& check, Log& log)
+{
+    const TapeEngine before = engine;
+    const std::uint8_t kind = in.byte() % 4;
+    bool stepped = true;
+    if (kind == 0) {
+        const TapeKey key = static_cast<TapeKey>(in.byte() % KeyCount);
+        stepped = !engine.DispatchKey(key).beeped;
+        log.key(key);
+    } else if (kind == 1) {
+        const int what = in.byte() % 4;
+        const std::string_view text = in.text(in.byte() % 48);
+        static_cast<void>(engine.paste(text, PasteAddWhere::PASTE_ADD_AFTER_LINE, what));
+        for (const TapeKey key : PastedKeys(text, PasteAddWhere::PASTE_ADD_AFTER_LINE, what))
+            log.key(key);
+    } else if (kind == 2) {
+        engine.newTape();
+        log.told.push_back({Told::NEW_TAPE});
+    } else {
+        const int rows = engine.tape().rowCount();
+        const int row = rows - 1 - in.byte() % std::max(1, rows);
+        const std::optional<TapeEngine::EntryKeys> entry = engine.entryKeysOf(row);
+        const std::string text = NumberText(in);
+        stepped = engine.CorrectEntry(row, text);
+        if (stepped)
+            log.told = Corrected(log.told, *entry, text);
+    }
+    if (!stepped)
+        return;
+    const TapeEngine after = engine;
+    FUZZ_CHECK(engine.undo(), "step %d not undone", kind);
+    CheckSame(engine, before);
+    check.full(engine);
+    FUZZ_CHECK(engine.redo(), "step %d not redone", kind);
+    CheckSame(engine, after);
+}
+
+TapeOutcome Command(TapeEngine& engine, FuzzInput& in, Checker& check, Log& log, bool record)
+{
+    const int command = in.byte() % (record ? 16 : 12);
     // A change of format, layout or tape: what was printed before it is checked first.
     if (command >= 7)
         check.full(engine);
     switch (command) {
     case 0:
-    case 1: return engine.DispatchKey(static_cast<TapeKey>(in.byte() % 32));
+    case 1: {
+        const auto key = static_cast<TapeKey>(in.byte() % 32);
+        log.key(key);
+        return engine.DispatchKey(key);
+    }
     case 2:
-    case 3: return engine.TypeKey(KeyForCharacter(in.byte()));
-    case 4: return engine.TypeKey(KeyDownKeyOf(in.byte()));
+    case 3: {
+        const std::optional<TapeKey> key = KeyForCharacter(in.byte());
+        log.key(key);
+        return engine.TypeKey(key);
+    }
+    case 4: {
+        const std::optional<TapeKey> key = KeyDownKeyOf(in.byte());
+        log.key(key);
+        return engine.TypeKey(key);
+    }
     case 5:
         // Released the button shown pressed; the pressed look is the window's now.
         break;
     case 6: {
         const int where = static_cast<std::int8_t>(in.byte());
         const int what = static_cast<std::int8_t>(in.byte());
-        return PasteAndCompare(engine, in.text(in.byte() % 64), PasteAddWhereOf(where), what);
+        const std::string_view text = in.text(in.byte() % 64);
+        for (const TapeKey key : PastedKeys(text, PasteAddWhereOf(where), what))
+            log.key(key);
+        return PasteAndCompare(engine, text, PasteAddWhereOf(where), what);
     }
-    case 7:
-        engine.SetNumberFormatMode(static_cast<std::int8_t>(in.byte()));
+    case 7: {
+        const int mode = static_cast<std::int8_t>(in.byte());
+        engine.SetNumberFormatMode(mode);
         engine.reformatDisplay();
+        log.told.push_back({Told::FORMAT, BTN_POINT, mode});
         break;
+    }
     case 8: {
         // A font the window measured: any size a face may have, from nothing to huge.
         TapeLayoutInput layout;
@@ -293,16 +547,33 @@ TapeOutcome Command(TapeEngine& engine, FuzzInput& in, Checker& check)
         layout.gridWidthTwips = in.byte() * 64;
         layout.tapeAreaHeightTwips = in.byte() * 64;
         layout.scrollBarWidthPixels = in.byte() % 40;
-        engine.applyLayout(LayoutTape(layout));
+        const TapeLayout laid = LayoutTape(layout);
+        engine.applyLayout(laid);
         engine.reformatDisplay();
+        log.told.push_back({Told::LAYOUT, BTN_POINT, 0, laid});
         break;
     }
-    case 9:
-        engine.SetTapeCharsAcross(in.word());
+    case 9: {
+        const int chars = in.word();
+        engine.SetTapeCharsAcross(chars);
         engine.reformatDisplay();
+        log.told.push_back({Told::WIDTH, BTN_POINT, chars});
         break;
-    case 10: engine.tape().SetTapeLength(in.word()); break;
-    case 11: engine.newTape(); break;
+    }
+    case 10: {
+        const int length = in.word();
+        engine.SetTapeLength(length);
+        log.told.push_back({Told::LENGTH, BTN_POINT, length});
+        break;
+    }
+    case 11:
+        engine.newTape();
+        log.told.push_back({Told::NEW_TAPE});
+        break;
+    case 12: Correct(engine, in, log); break;
+    case 13: UndoAndRedo(engine, in, check, log); break;
+    case 14:
+    case 15: log.valid = log.valid && !(command == 14 ? engine.undo() : engine.redo()); break;
     }
     return {};
 }
@@ -406,9 +677,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     FuzzInput in(data, size);
     const std::uint8_t mode = in.byte();
-    TapeEngine engine(in.byte() * 4);
+    const int tapeLength = in.byte() * 4;
+    const int width = in.byte() % 64;
+    TapeEngine engine(tapeLength);
     engine.SetNumberFormatMode((mode >> 2) & 3);
-    engine.SetTapeCharsAcross(in.byte() % 64);
+    engine.SetTapeCharsAcross(width);
     Checker check;
     check.full(engine);
     // Modes 0 to 2 leave the high bits free: with bit 4 set the input is arithmetic with an oracle.
@@ -433,12 +706,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             check.step(engine);
         }
         break;
-    case 2:
+    case 2: {
+        // Bit 5 adds corrections, undo and redo to the commands.
+        Log log{tapeLength, (mode >> 2) & 3, width, {}, true};
         while (!in.empty()) {
-            check.outcome(Command(engine, in, check));
+            check.outcome(Command(engine, in, check, log, mode & 0x20));
             check.step(engine);
         }
         break;
+    }
     case 3:
         check.outcome(PasteAndCompare(engine, in.text(size), PasteAddWhereOf((mode >> 4) & 3),
                                       (mode >> 6) & 3));

@@ -160,7 +160,7 @@ TapeOutcome TapeEngine::DispatchKey(TapeKey key)
     if (KeyIndex(key) >= KeyCount)
         return {};
     beginStep(false);
-    const bool accepted = RunKey({key});
+    const bool accepted = RunKey({key, false});
     // A refused key changed nothing: nothing to undo.
     endStep(accepted);
     return {.beeped = !accepted, .pressedButton = std::nullopt};
@@ -190,7 +190,7 @@ TapeOutcome TapeEngine::typeText(std::string_view text, PasteAddWhere where, int
         const std::optional<TapeKey> key = KeyForCharacter(c);
         if (!key)
             return;
-        outcome.beeped = !RunKey({*key}) || outcome.beeped;
+        outcome.beeped = !RunKey({*key, false}) || outcome.beeped;
         outcome.pressedButton = key;
     };
     bool afterCarriageReturn = false;

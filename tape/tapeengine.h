@@ -294,7 +294,7 @@ private:
     // One key, recorded: the state machine and the display refresh.
     struct RecordedKey {
         TapeKey key;
-        bool printsCorrected = false; // the key prints a corrected entry
+        bool printsCorrected; // the key prints a corrected entry
     };
     [[nodiscard]] bool RunKey(RecordedKey key);
     [[nodiscard]] bool ProcessKeyInState(TapeKey key);
@@ -397,8 +397,10 @@ private:
         bool corrected;
     };
     // The keys from firstKey on, the checkpoints among them and the entries they printed.
+    // (The nested types have no member initializers: clang could not tell that a std::optional of
+    // them can be made. Value-initialized, they start at zero.)
     struct Journal {
-        std::uint64_t firstKey = 0;
+        std::uint64_t firstKey;
         std::deque<RecordedKey> keys;
         std::deque<Checkpoint> checkpoints;
         std::deque<EntryRow> entries;
@@ -416,7 +418,7 @@ private:
         TapeStretch tape;
         std::optional<PaperTape> wholeTape; // New tape: the tape it replaced
         Journal journal;
-        bool paste = false;
+        bool paste;
     };
     Step& beginStep(bool wholeTape);
     void endStep(bool keep);
@@ -424,7 +426,7 @@ private:
     // Exchanges the last step of `from` and moves it to `to`; false when there is none.
     bool exchangeLast(std::deque<Step>& from, std::deque<Step>& to);
 
-    Journal m_journal;
+    Journal m_journal{};
     bool m_runOpen = false;
     std::uint64_t m_runStart = 0;
     std::optional<std::int64_t> m_printedEntry; // the entry row the key being carried out printed

@@ -141,8 +141,8 @@ bool TapeEngine::RunKey(RecordedKey key)
     const std::uint64_t index = keysCarriedOut();
     const KeyRole role = RoleOf(key.key);
     // A replay starts where a number starts, or at a key that may print one the calculator
-    // computed.
-    if (role == KeyRole::END || (role == KeyRole::NUMBER && !m_runOpen))
+    // computed; the settings of the moment are taken up again at every key but a number's.
+    if (role != KeyRole::NUMBER || !m_runOpen)
         m_journal.checkpoints.push_back(checkpoint(index));
     if (role == KeyRole::NUMBER && !m_runOpen) {
         m_runOpen = true;
@@ -179,7 +179,7 @@ void TapeEngine::trimJournal()
 
 TapeEngine::Journal TapeEngine::cutJournal(std::uint64_t from)
 {
-    Journal tail;
+    Journal tail{};
     from = std::clamp(from, m_journal.firstKey, keysCarriedOut());
     tail.firstKey = from;
     const auto keep = static_cast<std::ptrdiff_t>(from - m_journal.firstKey);
@@ -271,16 +271,16 @@ bool TapeEngine::CorrectEntry(int row, std::string_view text)
     const Settings current = settings();
 
     // The keys from the run on: the number typed anew, the run's other keys, then the rest.
-    std::vector<RecordedKey> keys{{BTN_CLEARENTRY}};
+    std::vector<RecordedKey> keys{{BTN_CLEARENTRY, false}};
     const std::string cleaned = Cleaned(text);
     for (const char c : cleaned) {
         if (c == '.')
-            keys.push_back({BTN_POINT});
+            keys.push_back({BTN_POINT, false});
         else if (c != '-')
-            keys.push_back({DigitKey(c - '0')});
+            keys.push_back({DigitKey(c - '0'), false});
     }
     if (cleaned.front() == '-')
-        keys.push_back({BTN_SIGN});
+        keys.push_back({BTN_SIGN, false});
     const auto keyAt = [this](std::uint64_t key) {
         return m_journal.keys[static_cast<std::size_t>(key - m_journal.firstKey)];
     };

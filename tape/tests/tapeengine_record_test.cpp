@@ -58,8 +58,9 @@ void ExpectSame(const TapeEngine& got, const TapeEngine& want, bool counters = t
         EXPECT_EQ(got.isOperatorHighlighted(key), want.isOperatorHighlighted(key));
     EXPECT_EQ(got.tape().GetTapeText(), want.tape().GetTapeText());
     EXPECT_EQ(got.tape().rowCount(), want.tape().rowCount());
-    if (counters)
+    if (counters) {
         EXPECT_EQ(got.tape().counters(), want.tape().counters());
+    }
     EXPECT_EQ(got.snapshot(), want.snapshot());
 }
 
