@@ -2,7 +2,7 @@
 # Paste options through the real options dialog: "Add after each Line" and a tape length typed
 # with a letter in it are saved on OK (Enter); Esc and the window manager's close box leave the
 # settings alone; a pasted column of numbers is then added up line by line; a shorter tape length
-# cuts the tape at once.
+# cuts the tape at once. A 2 MB paste adds up; "Done" during a long paste ends the program.
 #
 # The dialog's controls:
 WHERE_LINE=(FormOptions OptionWhere_2)      # "Add after each &Line"
@@ -100,3 +100,12 @@ press_keys ctrl+v
 total_is_lines() { press_keys ctrl+r; sleep 0.2; clipboard_is "700,000."; }
 wait_for "the 2 MB paste's total" 20 total_is_lines || fail "after a 2 MB paste Copy Result gave [$(clipboard)]"
 note "a 2 MB paste totals [700,000.]"
+
+# "Done" clicked while a long paste runs behind its progress dialog ends the program at once.
+activate "$TAPE"
+awk 'BEGIN {for (i = 0; i < 5000000; i++) printf "1\r\n"}' | xclip -i -selection clipboard
+press_keys ctrl+v
+wait_for "the paste's progress dialog" 5 window_shown "Rollsum" || fail "a 20 MB paste showed no progress dialog"
+click "$LAUNCHER" qwerl1 Command1    # Done
+qwerl_wait_exit 5 || fail "\"Done\" during a paste did not end the program"
+note "\"Done\" during a 20 MB paste ended the program"
