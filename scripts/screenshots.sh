@@ -53,7 +53,8 @@ WM_PID=$!
 wait_for "openbox" 5 wm_running || fail "openbox did not start"
 
 export QT_QPA_PLATFORM=xcb XDG_CONFIG_HOME=$E2E_TMP/config XDG_RUNTIME_DIR=$E2E_TMP/runtime
-mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR" "$OUT"
+export XDG_STATE_HOME=$E2E_TMP/state
+mkdir -p "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR" "$XDG_STATE_HOME" "$OUT"
 chmod 700 "$XDG_RUNTIME_DIR"
 load_geometry "$GEOMETRY_DUMP"
 

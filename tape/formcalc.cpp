@@ -222,7 +222,8 @@ void FormCalc::buildMenus()
     m_mnuView = menuBar()->addMenu(QStringLiteral("&View"));
     const Item viewItems[] = {
         {"&Tape Visible", {}},   {"Tape &Font...", {}},       {nullptr, {}},
-        {"Floating &Point", {}}, {"Fixed - &2 decimals", {}}, {"Fixed - &4 decimals", {}}};
+        {"Floating &Point", {}}, {"Fixed - &2 decimals", {}}, {"Fixed - &4 decimals", {}},
+        {nullptr, {}},           {"&Keep Tape", {}}};
     build(m_mnuView, "mnu_View", viewItems, m_viewItems, &FormCalc::mnu_View_Click);
     m_viewItems[VIEW_TAPE_VISIBLE]->setCheckable(true);
     m_viewItems[VIEW_TAPE_VISIBLE]->setChecked(true);
@@ -232,6 +233,7 @@ void FormCalc::buildMenus()
         m_viewItems[i]->setCheckable(true);
         m_formatGroup->addAction(m_viewItems[i]);
     }
+    m_viewItems[VIEW_KEEP_TAPE]->setCheckable(true);
 
     QMenu* menus[] = {m_mnuFile, m_mnuEdit, m_mnuView};
     for (int i = 0; i < 3; ++i) {
@@ -288,6 +290,8 @@ void FormCalc::Form_Load()
     layoutTape();
     m_engine.tape().reset();
     refresh();
+    if (settings.keepTape)
+        restoreKeptTape();
 
     m_gridTape->setFocus(Qt::OtherFocusReason);
     m_gridTape->installEventFilter(this);
@@ -382,6 +386,7 @@ void FormCalc::refresh()
         m_tapeAtScroll = counters;
         m_scrollDue = false;
     }
+    tapeChanged();
 }
 
 void FormCalc::mnu_File_Click(int index)
@@ -424,6 +429,8 @@ void FormCalc::mnu_View_Click(int index)
     case VIEW_FLOATING:
     case VIEW_FIXED2:
     case VIEW_FIXED4: chooseNumberFormat(index - VIEW_FLOATING); break;
+    // The check mark follows the state, as with Tape Visible.
+    case VIEW_KEEP_TAPE: keepTape(!m_keepTape); break;
     default: break;
     }
 }
@@ -486,6 +493,7 @@ void FormCalc::closeEvent(QCloseEvent* event)
         !(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
     const QPoint main = frameGeometry().topLeft();
     const QPoint options = m_formOptions->frameGeometry().topLeft();
+    writeKeptTapeIfDue();
     m_settings.WriteWindowPositions(normal, StoredTwips(m_placedMain.left, main.x()),
                                     StoredTwips(m_placedMain.top, main.y()),
                                     StoredTwips(m_placedOptions.left, options.x()),

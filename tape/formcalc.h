@@ -17,6 +17,7 @@
 #include <QString>
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -42,6 +43,8 @@ class FormCalc : public QMainWindow {
     Q_OBJECT
 public:
     FormCalc(Dialogs& dialogs, TapeSettingsStore& settings, QWidget* parent = nullptr);
+    // A kept tape that changed since it was last written is written now, however the window goes.
+    ~FormCalc() override;
 
     // Menu indexes as the menus list them; the separators keep their places. The program's own
     // commands come after the classic ones, behind a separator.
@@ -58,7 +61,8 @@ public:
         VIEW_TAPE_FONT = 1,
         VIEW_FLOATING = 3,
         VIEW_FIXED2 = 4,
-        VIEW_FIXED4 = 5
+        VIEW_FIXED4 = 5,
+        VIEW_KEEP_TAPE = 7
     };
 
     void mnu_File_Click(int index);
@@ -139,6 +143,15 @@ private:
     void pasteOptions();
     void chooseTapeFont();
     void chooseNumberFormat(int mode);
+
+    // View > Keep Tape. While it is on, every change of the tape or the calculator is written to
+    // the kept file: a change after a quiet second at once, later ones at the end of that second,
+    // and whatever is still unwritten when the window closes or goes.
+    void restoreKeptTape();
+    void keepTape(bool keep);
+    void tapeChanged();
+    void writeKeptTape(std::chrono::milliseconds lockWait);
+    void writeKeptTapeIfDue();
     void refreshNumLock();
 
     Dialogs& m_dialogs;
@@ -167,6 +180,11 @@ private:
     TapeModel* m_tapeModel = nullptr;
     QTimer* m_timer1 = nullptr;
     QTimer* m_numLockTimer = nullptr;
+    // The kept tape's file, resolved when the window loads; its timer spaces the writes.
+    std::string m_keptTapePath;
+    bool m_keepTape = false;
+    bool m_keptTapeDue = false;
+    QTimer* m_keepTimer = nullptr;
     FormOptions* m_formOptions = nullptr;
 
     QMenu* m_mnuFile = nullptr;
@@ -174,7 +192,7 @@ private:
     QMenu* m_mnuView = nullptr;
     std::array<QAction*, 7> m_fileItems{};
     std::array<QAction*, 7> m_editItems{};
-    std::array<QAction*, 6> m_viewItems{};
+    std::array<QAction*, 8> m_viewItems{};
     QActionGroup* m_formatGroup = nullptr;
 
     // The tape's counters (rows printed, rows dropped, fresh starts) when the grid last scrolled.

@@ -17,6 +17,7 @@ struct TapeSettings {
     int tapeLength = TapeLengthDefault; // clamped into TapeLengthMin..TapeLengthMax at load
     int pasteAddWhere = 0;              // 0..2; any other value loads as 0
     int pasteAddWhat = 0;               // 0..3; any other value loads as 0
+    bool keepTape = false;              // the tape kept between runs; absent or 0 is off
     // [Position], twips, outer frame's top-left corner, 32-bit
     std::int32_t mainLeft = 120;
     std::int32_t mainTop = 120;

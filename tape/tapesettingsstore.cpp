@@ -72,6 +72,7 @@ TapeSettings TapeSettingsStore::load() const
         IndexOrDefault(ini.GetInt(OptionsSection, "PasteAddWhere", 0), 2, defaults.pasteAddWhere);
     s.pasteAddWhat =
         IndexOrDefault(ini.GetInt(OptionsSection, "PasteAddWhat", 0), 3, defaults.pasteAddWhat);
+    s.keepTape = ini.GetInt(OptionsSection, "KeepTape", 0) != 0;
     s.mainLeft = ini.GetInt32(PositionSection, "Main Left", 120);
     s.mainTop = ini.GetInt32(PositionSection, "Main Top", 120);
     s.optionsLeft = ini.GetInt32(PositionSection, "Options Left", 240);
@@ -152,6 +153,11 @@ void TapeSettingsStore::writeWhenFree()
 bool TapeSettingsStore::WriteTapeVisible(bool visible)
 {
     return write({{OptionsSection, "TapeVisible", BooleanText(visible)}});
+}
+
+bool TapeSettingsStore::WriteKeepTape(bool keep)
+{
+    return write({{OptionsSection, "KeepTape", BooleanText(keep)}});
 }
 
 bool TapeSettingsStore::WriteFixedFloat(int mode)

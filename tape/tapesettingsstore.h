@@ -49,15 +49,18 @@ public:
     const std::string& path() const { return m_path; }
 
     // Every key in the order "TapeVisible", "FixedFloat", "TapeLength", "PasteAddWhere",
-    // "PasteAddWhat", "Main Left", "Main Top", "Options Left", "Options Top", "Bold", "Italic",
-    // "Size", "Name", with the corrections TapeSettings states. A missing file, section or key
-    // gives the default; the file is read once. A file over ProfileFileMaxSize gives every
+    // "PasteAddWhat", "KeepTape", "Main Left", "Main Top", "Options Left", "Options Top", "Bold",
+    // "Italic", "Size", "Name", with the corrections TapeSettings states. A missing file, section
+    // or key gives the default; the file is read once. A file over ProfileFileMaxSize gives every
     // default and one line on standard error; no writer replaces it, nor makes a smaller file
     // larger than that.
     TapeSettings load() const;
 
     // "Options" "TapeVisible" = -1 or 0.
     bool WriteTapeVisible(bool visible);
+
+    // "Options" "KeepTape" = -1 or 0.
+    bool WriteKeepTape(bool keep);
 
     // "Options" "FixedFloat" = the number format mode.
     bool WriteFixedFloat(int mode);

@@ -1,6 +1,6 @@
 // main() of the widget tests: a QApplication on the offscreen platform (unless the caller chose
-// another) with XDG_CONFIG_HOME pointing at a fresh temporary folder, so no test reads or writes
-// the user's settings.
+// another) with XDG_CONFIG_HOME and XDG_STATE_HOME pointing at fresh temporary folders, so no test
+// reads or writes the user's settings or kept tape.
 #include <QApplication>
 #include <QTemporaryDir>
 
@@ -12,6 +12,8 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir config;
     qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    QTemporaryDir state;
+    qputenv("XDG_STATE_HOME", state.path().toLocal8Bit());
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

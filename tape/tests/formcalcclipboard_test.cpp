@@ -213,6 +213,8 @@ TEST_F(FormCalcTest, MenusCarryTheirCaptionsAndShortcuts)
                  {"mnu_View_3", "Floating &Point", ""},
                  {"mnu_View_4", "Fixed - &2 decimals", ""},
                  {"mnu_View_5", "Fixed - &4 decimals", ""},
+                 {"mnu_View_7", "&Keep Tape", ""},
+                 {"mnu_File_6", "&Print Tape...", "Ctrl+P"},
                  {"mnu_Main_0", "&File", ""},
                  {"mnu_Main_1", "&Edit", ""},
                  {"mnu_Main_2", "&View", ""}};
@@ -222,7 +224,8 @@ TEST_F(FormCalcTest, MenusCarryTheirCaptionsAndShortcuts)
         EXPECT_EQ(action->text(), QLatin1String(entry.caption)) << entry.name;
         EXPECT_EQ(action->shortcut().toString(), QLatin1String(entry.shortcut)) << entry.name;
     }
-    for (const char* separator : {"mnu_File_3", "mnu_Edit_3", "mnu_Edit_5", "mnu_View_2"})
+    for (const char* separator :
+         {"mnu_File_3", "mnu_File_5", "mnu_Edit_3", "mnu_Edit_5", "mnu_View_2", "mnu_View_6"})
         EXPECT_TRUE(item(separator)->isSeparator()) << separator;
 }
 
