@@ -122,6 +122,29 @@ program_ended() {
     ! kill -0 "$QWERL_PID" 2>/dev/null
 }
 
+# expect_done_ends_program: "Done" on the launcher ends the process within half a second of the
+# click, with a session bus or without one: the windows go at once, and nothing the program waits
+# for at its end may keep it longer.
+expect_done_ends_program() {
+    activate "$LAUNCHER"
+    local point px py start
+    point=$(control_point "$LAUNCHER" qwerl1 Command1) || exit 1
+    read -r px py <<<"$point"
+    pointer_to "$px" "$py"
+    start=${EPOCHREALTIME/./}
+    xdotool click 1
+    while ! program_ended && [ $((${EPOCHREALTIME/./} - start)) -lt 5000000 ]; do
+        sleep 0.01
+    done
+    local took=$(((${EPOCHREALTIME/./} - start) / 1000))
+    program_ended || fail "\"Done\" did not end the program within 5 s"
+    wait "$QWERL_PID" 2>/dev/null
+    QWERL_STATUS=$?
+    [ "$took" -le 500 ] || fail "\"Done\" ended the program only after $took ms"
+    expect_eq "exit status after \"Done\"" "$QWERL_STATUS" 0
+    note "\"Done\" ended the program after $took ms (session bus: ${DBUS_SESSION_BUS_ADDRESS:-none})"
+}
+
 qwerl_stop_all() {
     local pid
     for pid in "${QWERL_PIDS[@]}"; do

@@ -1,10 +1,10 @@
 # shellcheck shell=bash
-# Title-bar boxes, under metacity, which offers only what the hints allow: no window of the suite
-# can be maximised (each has a fixed size), the about box and the options dialog cannot be
-# minimised either, and the tape window can (its close sequence tells the minimised state apart).
-# Every window is checked: the launcher, the start-up about box, the tape window, the options
-# dialog, the RPN calculator, the drag-and-drop calculator and its modal about box. Each shows the
-# suite's icon.
+# Title-bar boxes, under metacity, which offers only what the hints allow, and under mutter: no
+# window of the suite can be maximised (each has a fixed size), the about box and the options dialog
+# cannot be minimised either, and the tape window can (its close sequence tells the minimised state
+# apart); the Motif decorations match. Every window is checked: the launcher, the start-up about
+# box, the tape window, the options dialog, the RPN calculator, the drag-and-drop calculator and its
+# modal about box. Each shows the suite's icon. "Done" then ends the program at once.
 
 qwerl_start
 STARTUP_ABOUT=$(window_id "About") || fail "no about box at start-up"
@@ -47,6 +47,4 @@ check_title_bar "the modal about box" "$ABOUT" no-minimise
 click "$ABOUT" about Command1    # Ok - fine!
 wait_for "the modal about box to close" 5 window_gone "About" || fail "\"Ok - fine!\" did not close the modal about box"
 
-activate "$LAUNCHER"
-click "$LAUNCHER" qwerl1 Command1    # Done
-qwerl_wait_exit 5 || fail "\"Done\" did not end the program"
+expect_done_ends_program
