@@ -16,7 +16,8 @@ using namespace formcalctest;
 using Page = std::vector<std::string>;
 
 // The PDF's pages as pdftotext lays them out, a string a line with its runs of blanks made one;
-// empty lines dropped.
+// empty lines dropped. The print font's ligatures («fl» in a temporary folder's name) come back
+// as single characters: compatibility normalisation spells them out again.
 std::vector<Page> PdfPages(const QString& pdf)
 {
     QProcess process;
@@ -26,6 +27,7 @@ std::vector<Page> PdfPages(const QString& pdf)
     EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
     std::vector<Page> pages;
     const QStringList texts = QString::fromUtf8(process.readAllStandardOutput())
+                                  .normalized(QString::NormalizationForm_KC)
                                   .split(QLatin1Char('\f'), Qt::SkipEmptyParts);
     for (const QString& text : texts) {
         Page lines;
