@@ -15,7 +15,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace {
 
@@ -91,15 +93,21 @@ TEST(SaveFileDialogTest, NameInAMissingFolderIsRefusedInsideTheDialog)
     EXPECT_EQ(chosen->toStdString(), (good + QStringLiteral(".TAP")).toStdString());
 }
 
+// Names no tape file can have are refused inside the dialog, with the reason, and the name stays
+// for correcting: a missing folder (named in the message); a folder of devices (a typed
+// "/dev/full" would otherwise become the file "/dev/full.TAP"); a path or a folder's name longer
+// than the system takes (the message gives the length, not a missing folder).
 struct RefusedCase {
     const char* name;
-    const char* typed;  // below the test's folder
-    const char* folder; // the folder the message names
+    std::function<QString(const QString& scratch)> typed;
+    std::function<QString(const QString& scratch, const QString& chosen)> message;
 };
+
+void PrintTo(const RefusedCase& row, std::ostream* os) { *os << row.name; }
 
 class SaveFileDialogRefusalTest : public ::testing::TestWithParam<RefusedCase> {};
 
-TEST_P(SaveFileDialogRefusalTest, MessageNamesTheFolderAndTheNameStays)
+TEST_P(SaveFileDialogRefusalTest, MessageGivesTheReasonAndTheNameStays)
 {
     QTemporaryDir tmp;
     ASSERT_TRUE(tmp.isValid());
@@ -110,9 +118,10 @@ TEST_P(SaveFileDialogRefusalTest, MessageNamesTheFolderAndTheNameStays)
     qwerl::ScriptedDialogs dialogs;
     qwerl::SaveFileDialog dialog(dialogs, TapeRequest());
     dialog.show();
-    const QString typed = tmp.filePath(QString::fromLatin1(GetParam().typed));
+    const QString typed = GetParam().typed(tmp.path());
     QLineEdit* edit = SetName(dialog, typed);
     ASSERT_NE(edit, nullptr);
+    const QString chosen = dialog.selectedFiles().value(0);
     AcceptName(dialog);
 
     EXPECT_TRUE(dialog.isVisible());
@@ -120,18 +129,56 @@ TEST_P(SaveFileDialogRefusalTest, MessageNamesTheFolderAndTheNameStays)
     EXPECT_EQ(edit->text(), typed);
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].title, QStringLiteral("Save Tape As"));
-    const QString folder =
-        QDir::toNativeSeparators(tmp.filePath(QString::fromLatin1(GetParam().folder)));
-    EXPECT_TRUE(dialogs.messages[0].text.contains(
-        QStringLiteral("The folder %1 does not exist.").arg(folder)))
+    EXPECT_TRUE(dialogs.messages[0].text.contains(GetParam().message(tmp.path(), chosen)))
         << dialogs.messages[0].text.toStdString();
+}
+
+RefusedCase MissingFolder(const char* name, const char* typed, const char* folder)
+{
+    return {name, [typed](const QString& scratch) { return scratch + '/' + typed; },
+            [folder](const QString& scratch, const QString&) {
+                return QStringLiteral("The folder %1 does not exist.")
+                    .arg(QDir::toNativeSeparators(scratch + '/' + folder));
+            }};
+}
+
+QString Repeated(const QString& part, int times)
+{
+    QString text;
+    for (int i = 0; i < times; ++i)
+        text += part;
+    return text;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Names, SaveFileDialogRefusalTest,
-    ::testing::Values(RefusedCase{"MissingFolder", "missing/day1.tap", "missing"},
-                      RefusedCase{"MissingFolders", "a/b/day1", "a/b"},
-                      RefusedCase{"FileAsFolder", "plain.txt/day1.tap", "plain.txt"}),
+    ::testing::Values(
+        MissingFolder("MissingFolder", "missing/day1.tap", "missing"),
+        MissingFolder("MissingFolders", "a/b/day1", "a/b"),
+        MissingFolder("FileAsFolder", "plain.txt/day1.tap", "plain.txt"),
+        RefusedCase{"DeviceFolder", [](const QString&) { return QStringLiteral("/dev/full"); },
+                    [](const QString&, const QString&) {
+                        return QStringLiteral("The folder /dev holds devices, not files.");
+                    }},
+        RefusedCase{"PathOf4850Characters",
+                    [](const QString& scratch) {
+                        const QString folders = Repeated(QString(99, QLatin1Char('f')) + '/', 48);
+                        return scratch + '/' + folders
+                               + QString(4850 - scratch.size() - 1 - 4800, QLatin1Char('n'));
+                    },
+                    [](const QString&, const QString& chosen) {
+                        return QStringLiteral("The name has %1 characters, too many for a path.")
+                            .arg(chosen.size());
+                    }},
+        RefusedCase{"FolderNameOf300Characters",
+                    [](const QString& scratch) {
+                        return scratch + '/' + QString(300, QLatin1Char('f')) + "/day1";
+                    },
+                    [](const QString&, const QString&) {
+                        return QStringLiteral("The folder name %1 has 300 characters, too many "
+                                              "for a name.")
+                            .arg(QString(300, QLatin1Char('f')));
+                    }}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // A name in a folder that exists is taken as before, the default extension added.

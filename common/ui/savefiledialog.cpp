@@ -3,6 +3,7 @@
 #include "common/ui/dialogs.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHeaderView>
@@ -11,6 +12,10 @@
 #include <QTreeView>
 
 #include <algorithm>
+#include <climits>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace qwerl {
 
@@ -45,6 +50,54 @@ void SaveFileDialog::fitColumns()
     }
 }
 
+namespace {
+
+// Why the system would take no file at `path`, or nothing: a path or a name longer than it takes
+// (it would report such a folder as missing).
+QString TooLong(const QString& path)
+{
+    if (QFile::encodeName(path).size() >= PATH_MAX)
+        return QStringLiteral("The name has %1 characters, too many for a path.\n\n"
+                              "Choose a shorter name or folder.")
+            .arg(path.size());
+    const QStringList parts = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        if (QFile::encodeName(parts[i]).size() > NAME_MAX)
+            return QStringLiteral("The %1 %2 has %3 characters, too many for a name.\n\n"
+                                  "Choose a shorter name.")
+                .arg(i + 1 < parts.size() ? QStringLiteral("folder name") : QStringLiteral("name"),
+                     parts[i])
+                .arg(parts[i].size());
+    }
+    return {};
+}
+
+// A folder holding devices (/dev, /dev/input, ...) is no place for a tape: a name there would be
+// a new file among the devices, or a device itself.
+bool HoldsDevices(const QString& folder)
+{
+    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+    if (dir == nullptr)
+        return false;
+    bool devices = false;
+    while (const dirent* entry = ::readdir(dir)) {
+        unsigned char type = entry->d_type;
+        if (type == DT_UNKNOWN) {
+            struct stat st {};
+            if (::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0)
+                type = S_ISCHR(st.st_mode) ? DT_CHR : S_ISBLK(st.st_mode) ? DT_BLK : DT_REG;
+        }
+        if (type == DT_CHR || type == DT_BLK) {
+            devices = true;
+            break;
+        }
+    }
+    ::closedir(dir);
+    return devices;
+}
+
+} // namespace
+
 void SaveFileDialog::accept()
 {
     const QStringList files = selectedFiles();
@@ -52,12 +105,17 @@ void SaveFileDialog::accept()
         const QFileInfo chosen(files.constFirst());
         // QFileDialog itself opens a folder whose name was typed; only a file's folder is checked.
         const QString folder = chosen.absolutePath();
-        if (!chosen.isDir() && !QFileInfo(folder).isDir()) {
-            m_dialogs.showMessage(this, windowTitle(),
-                                  QStringLiteral("The folder %1 does not exist.\n\n"
-                                                 "Check the folder's name and try again.")
-                                      .arg(QDir::toNativeSeparators(folder)),
-                                  MessageKind::Warning);
+        QString refusal = TooLong(chosen.absoluteFilePath());
+        if (refusal.isEmpty() && !chosen.isDir() && !QFileInfo(folder).isDir())
+            refusal = QStringLiteral("The folder %1 does not exist.\n\n"
+                                     "Check the folder's name and try again.")
+                          .arg(QDir::toNativeSeparators(folder));
+        if (refusal.isEmpty() && !chosen.isDir() && HoldsDevices(folder))
+            refusal = QStringLiteral("The folder %1 holds devices, not files.\n\n"
+                                     "Choose another folder.")
+                          .arg(QDir::toNativeSeparators(folder));
+        if (!refusal.isEmpty()) {
+            m_dialogs.showMessage(this, windowTitle(), refusal, MessageKind::Warning);
             return;
         }
     }
