@@ -162,6 +162,11 @@ void FormCalc::buildControls()
     m_gridTape->setWordWrap(false);
     m_gridTape->setCornerButtonEnabled(false);
     m_gridTape->setTabKeyNavigation(false);
+    m_tapeModel->setCorrected([this](int row) { return m_engine.isCorrected(row); });
+    connect(m_gridTape, &QAbstractItemView::doubleClicked, this,
+            [this](const QModelIndex& index) { correctEntry(index.row()); });
+    connect(m_gridTape->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this] { refreshEditItems(); });
     // A strip of paper never moves sideways, whatever is clicked or selected.
     connect(m_gridTape->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
         if (value != 0)
@@ -216,8 +221,14 @@ void FormCalc::buildMenus()
                               {nullptr, {}},
                               {"Paste &Options...", {}},
                               {nullptr, {}},
+                              {"&Undo", QKeySequence(Qt::CTRL | Qt::Key_Z)},
+                              {"Re&do", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
+                              {"Correct &Entry...", QKeySequence(Qt::CTRL | Qt::Key_E)},
+                              {nullptr, {}},
                               {"Copy &Value", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)}};
     build(m_mnuEdit, "mnu_Edit", editItems, m_editItems, &FormCalc::mnu_Edit_Click);
+    m_editItems[EDIT_REDO]->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
 
     m_mnuView = menuBar()->addMenu(QStringLiteral("&View"));
     const Item viewItems[] = {
@@ -387,6 +398,7 @@ void FormCalc::refresh()
         m_scrollDue = false;
     }
     tapeChanged();
+    refreshEditItems();
 }
 
 void FormCalc::mnu_File_Click(int index)
@@ -408,6 +420,9 @@ void FormCalc::mnu_Edit_Click(int index)
     case EDIT_PASTE: pasteIntoCalculator(); break;
     case EDIT_COPY_RESULT: copyResult(); break;
     case EDIT_PASTE_OPTIONS: pasteOptions(); break;
+    case EDIT_UNDO: undo(); break;
+    case EDIT_REDO: redo(); break;
+    case EDIT_CORRECT_ENTRY: correctEntry(currentTapeRow()); break;
     case EDIT_COPY_VALUE: copyValue(); break;
     default: break;
     }

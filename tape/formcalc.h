@@ -54,7 +54,10 @@ public:
         EDIT_PASTE = 1,
         EDIT_COPY_RESULT = 2,
         EDIT_PASTE_OPTIONS = 4,
-        EDIT_COPY_VALUE = 6
+        EDIT_UNDO = 6,
+        EDIT_REDO = 7,
+        EDIT_CORRECT_ENTRY = 8,
+        EDIT_COPY_VALUE = 10
     };
     enum ViewItem {
         VIEW_TAPE_VISIBLE = 0,
@@ -125,6 +128,15 @@ private:
     // Beeps and shows the button pressed as the outcome asks, then redraws.
     void actOn(TapeOutcome outcome);
     void refresh();
+    // Undo, Redo and Correct Entry... are enabled when the engine has something for them.
+    void refreshEditItems();
+
+    void undo();
+    void redo();
+    // The row the user last clicked or walked to on the tape; -1 for none.
+    int currentTapeRow() const;
+    // The correction dialog for an entry row; nothing for any other row.
+    void correctEntry(int row);
     void showPressedButton(TapeKey key);
     void releasePressedButton();
 
@@ -191,7 +203,7 @@ private:
     QMenu* m_mnuEdit = nullptr;
     QMenu* m_mnuView = nullptr;
     std::array<QAction*, 7> m_fileItems{};
-    std::array<QAction*, 7> m_editItems{};
+    std::array<QAction*, 11> m_editItems{};
     std::array<QAction*, 8> m_viewItems{};
     QActionGroup* m_formatGroup = nullptr;
 

@@ -49,8 +49,9 @@ QAction* FormCalc::menuShortcutFor(const QKeyEvent& key) const
         QKeyCombination(key.modifiers() & ~Qt::KeypadModifier, static_cast<Qt::Key>(key.key())));
     for (QAction* action :
          {m_fileItems[FILE_NEW], m_fileItems[FILE_PRINT], m_editItems[EDIT_COPY],
-          m_editItems[EDIT_PASTE], m_editItems[EDIT_COPY_RESULT], m_editItems[EDIT_COPY_VALUE]}) {
-        if (action->shortcut() == pressed)
+          m_editItems[EDIT_PASTE], m_editItems[EDIT_COPY_RESULT], m_editItems[EDIT_UNDO],
+          m_editItems[EDIT_REDO], m_editItems[EDIT_CORRECT_ENTRY], m_editItems[EDIT_COPY_VALUE]}) {
+        if (action->shortcuts().contains(pressed))
             return action;
     }
     return nullptr;

@@ -1,6 +1,9 @@
 #include "tape/tapemodel.h"
 
+#include <QFont>
+
 #include <algorithm>
+#include <utility>
 
 namespace qwerl {
 
@@ -39,11 +42,26 @@ QVariant TapeModel::data(const QModelIndex& index, int role) const
         const TapeRow& row = m_tape.row(tapeRow);
         return QString::fromStdString(index.column() == 0 ? row.numberCell : row.markCell);
     }
+    case Qt::FontRole:
+    case Qt::AccessibleDescriptionRole: {
+        if (!m_corrected || tapeRow < 0 || tapeRow >= m_tape.rowCount() || !m_corrected(tapeRow))
+            return {};
+        if (role == Qt::AccessibleDescriptionRole)
+            return QStringLiteral("Corrected entry");
+        QFont italic;
+        italic.setItalic(true);
+        return italic;
+    }
     case Qt::TextAlignmentRole:
         return index.column() == 0 ? QVariant(Qt::AlignRight | Qt::AlignVCenter)
                                    : QVariant(Qt::AlignLeft | Qt::AlignVCenter);
     default: return {};
     }
+}
+
+void TapeModel::setCorrected(std::function<bool(int row)> corrected)
+{
+    m_corrected = std::move(corrected);
 }
 
 Qt::ItemFlags TapeModel::flags(const QModelIndex& index) const

@@ -10,6 +10,7 @@
 #include <QAbstractTableModel>
 
 #include <cstdint>
+#include <functional>
 
 namespace qwerl {
 
@@ -23,6 +24,10 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
+    // Which tape rows show a corrected entry: drawn in italics and described as corrected. A
+    // correction starts the tape afresh for the model (see PaperTape::Exchange).
+    void setCorrected(std::function<bool(int row)> corrected);
+
     // Brings the model up to date with the tape. Returns true when it did so with a reset.
     bool sync();
 
@@ -31,6 +36,7 @@ private:
     void resetToTape();
 
     const PaperTape& m_tape;
+    std::function<bool(int row)> m_corrected;
     int m_rowCount = 0;
     // While old rows are being removed from the top, model row i is tape row i - m_rowOffset.
     int m_rowOffset = 0;

@@ -36,6 +36,7 @@ private:
 ScriptedDialogs::~ScriptedDialogs()
 {
     EXPECT_TRUE(textAnswers.empty()) << "prompt answers left unused";
+    EXPECT_TRUE(numberAnswers.empty()) << "number dialog answers left unused";
     EXPECT_TRUE(fontAnswers.empty()) << "font dialog answers left unused";
     EXPECT_TRUE(saveAnswers.empty()) << "save dialog answers left unused";
     EXPECT_TRUE(modalAnswers.empty()) << "modal dialog answers left unused";
@@ -59,6 +60,24 @@ QString ScriptedDialogs::askText(QWidget*, const QString& title, const QString& 
     QString answer = textAnswers.front();
     textAnswers.pop_front();
     return answer;
+}
+
+std::optional<QString> ScriptedDialogs::askNumber(QWidget*, const NumberRequest& request)
+{
+    numberRequests.push_back(request);
+    if (numberAnswers.empty())
+        ADD_FAILURE() << "unexpected number dialog: " << request.title.toStdString();
+    while (!numberAnswers.empty()) {
+        const std::optional<QString> answer = numberAnswers.front();
+        numberAnswers.pop_front();
+        if (!answer)
+            return std::nullopt;
+        const QString problem = request.problem ? request.problem(*answer) : QString();
+        if (problem.isEmpty())
+            return answer;
+        numberRefusals.push_back(problem);
+    }
+    return std::nullopt;
 }
 
 std::optional<QFont> ScriptedDialogs::chooseFont(QWidget*, const FontRequest& request)

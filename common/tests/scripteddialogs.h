@@ -41,6 +41,12 @@ public:
     std::deque<ProgressLog> progresses;
 
     std::deque<QString> textAnswers;
+    std::vector<NumberRequest> numberRequests;
+    // The number dialog's answers, typed one after another until one is taken or nothing
+    // (Cancel) comes; a text the request refuses keeps the dialog open.
+    std::deque<std::optional<QString>> numberAnswers;
+    // The reasons the number dialog gave for the texts it refused.
+    std::vector<QString> numberRefusals;
     std::deque<std::optional<QFont>> fontAnswers;
     std::deque<std::optional<QString>> saveAnswers;
     // The print dialog: the PDF file it prints to, as the dialog's "Print to File (PDF)" sets the
@@ -58,6 +64,7 @@ public:
     void showMessage(QWidget* parent, const QString& title, const QString& text,
                      MessageKind kind) override;
     QString askText(QWidget* parent, const QString& title, const QString& prompt) override;
+    std::optional<QString> askNumber(QWidget* parent, const NumberRequest& request) override;
     std::optional<QFont> chooseFont(QWidget* parent, const FontRequest& request) override;
     std::optional<QString> chooseSaveFile(QWidget* parent, const SaveFileRequest& request) override;
     bool choosePrinter(QWidget* parent, QPrinter& printer) override;

@@ -1,6 +1,7 @@
 #include "common/ui/dialogs.h"
 
 #include "common/ui/fontdialog.h"
+#include "common/ui/numberdialog.h"
 #include "common/ui/ownedwindow.h"
 #include "common/ui/savefiledialog.h"
 
@@ -193,6 +194,14 @@ QString QtDialogs::askText(QWidget* parent, const QString& title, const QString&
     const QString text =
         QInputDialog::getText(parent, title, prompt, QLineEdit::Normal, QString(), &ok);
     return ok ? text : QString();
+}
+
+std::optional<QString> QtDialogs::askNumber(QWidget* parent, const NumberRequest& request)
+{
+    NumberDialog dialog(request, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.text();
 }
 
 std::optional<QFont> QtDialogs::chooseFont(QWidget* parent, const FontRequest& request)

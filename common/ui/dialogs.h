@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -32,6 +33,15 @@ struct FontRequest {
     int maxPoints;
 };
 
+// A number to change: the dialog shows `text` and takes a new one. OK is refused, with the reason
+// on one line inside the dialog, while `problem` gives one for the text typed.
+struct NumberRequest {
+    QString title;
+    QString prompt;
+    QString text;
+    std::function<QString(const QString&)> problem; // "" for a text OK takes
+};
+
 // A long piece of work under way, shown with a Cancel button. From its start until it is destroyed
 // no key, click or menu reaches any window but its own, as if it were already shown, save what is
 // kept within reach (KeepReachableDuringProgress). It appears within half a second of the work's
@@ -53,6 +63,8 @@ public:
                              MessageKind kind) = 0;
     // An input prompt; "" when cancelled.
     virtual QString askText(QWidget* parent, const QString& title, const QString& prompt) = 0;
+    // The number dialog; the number OK took, nothing when cancelled.
+    virtual std::optional<QString> askNumber(QWidget* parent, const NumberRequest& request) = 0;
     // The font dialog (Latin faces, bold, italic, the request's sizes); nothing when cancelled.
     virtual std::optional<QFont> chooseFont(QWidget* parent, const FontRequest& request) = 0;
     // The Save As dialog (it asks before replacing a file and refuses a name whose folder does not
@@ -77,6 +89,7 @@ public:
     void showMessage(QWidget* parent, const QString& title, const QString& text,
                      MessageKind kind) override;
     QString askText(QWidget* parent, const QString& title, const QString& prompt) override;
+    std::optional<QString> askNumber(QWidget* parent, const NumberRequest& request) override;
     std::optional<QFont> chooseFont(QWidget* parent, const FontRequest& request) override;
     std::optional<QString> chooseSaveFile(QWidget* parent, const SaveFileRequest& request) override;
     bool choosePrinter(QWidget* parent, QPrinter& printer) override;

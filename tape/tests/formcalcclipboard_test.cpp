@@ -143,11 +143,11 @@ TEST_F(FormCalcTest, CopyResultTakesTheDisplayAsShown)
 TEST_F(FormCalcTest, CopyValueTakesTheDisplaysNumberPlain)
 {
     open();
-    item("mnu_Edit_6")->trigger();
+    item("mnu_Edit_10")->trigger();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("clipboard before"))
         << "an empty display";
     type(QStringLiteral("1 0 0 5"));
-    item("mnu_Edit_6")->trigger();
+    item("mnu_Edit_10")->trigger();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("1005"));
     item("mnu_Edit_2")->trigger();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("1,005.")) << "Copy Result";
@@ -159,7 +159,7 @@ TEST_F(FormCalcTest, CopyValueTakesTheDisplaysNumberPlain)
     EXPECT_EQ(display(), QStringLiteral("-0.5")) << "the shortcut typed nothing";
 
     type(QStringLiteral("/ 0 ="));
-    item("mnu_Edit_6")->trigger();
+    item("mnu_Edit_10")->trigger();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("-0.5")) << "Overflow";
 }
 
@@ -207,7 +207,10 @@ TEST_F(FormCalcTest, MenusCarryTheirCaptionsAndShortcuts)
                  {"mnu_Edit_1", "&Paste", "Ctrl+V"},
                  {"mnu_Edit_2", "Copy &Result", "Ctrl+R"},
                  {"mnu_Edit_4", "Paste &Options...", ""},
-                 {"mnu_Edit_6", "Copy &Value", "Ctrl+Shift+C"},
+                 {"mnu_Edit_6", "&Undo", "Ctrl+Z"},
+                 {"mnu_Edit_7", "Re&do", "Ctrl+Shift+Z"},
+                 {"mnu_Edit_8", "Correct &Entry...", "Ctrl+E"},
+                 {"mnu_Edit_10", "Copy &Value", "Ctrl+Shift+C"},
                  {"mnu_View_0", "&Tape Visible", ""},
                  {"mnu_View_1", "Tape &Font...", ""},
                  {"mnu_View_3", "Floating &Point", ""},
@@ -224,8 +227,11 @@ TEST_F(FormCalcTest, MenusCarryTheirCaptionsAndShortcuts)
         EXPECT_EQ(action->text(), QLatin1String(entry.caption)) << entry.name;
         EXPECT_EQ(action->shortcut().toString(), QLatin1String(entry.shortcut)) << entry.name;
     }
-    for (const char* separator :
-         {"mnu_File_3", "mnu_File_5", "mnu_Edit_3", "mnu_Edit_5", "mnu_View_2", "mnu_View_6"})
+    EXPECT_EQ(item("mnu_Edit_7")->shortcuts(),
+              (QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
+                                   QKeySequence(Qt::CTRL | Qt::Key_Y)}));
+    for (const char* separator : {"mnu_File_3", "mnu_File_5", "mnu_Edit_3", "mnu_Edit_5",
+                                  "mnu_Edit_9", "mnu_View_2", "mnu_View_6"})
         EXPECT_TRUE(item(separator)->isSeparator()) << separator;
 }
 
