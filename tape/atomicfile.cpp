@@ -8,6 +8,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <limits>
+#include <optional>
 #include <random>
 #include <signal.h>
 #include <sys/stat.h>
@@ -18,7 +19,7 @@ namespace qwerl {
 
 namespace {
 
-std::string Reason(int error) { return std::strerror(error); }
+WriteResult Reason(int error) { return WriteResult::Failed(std::strerror(error)); }
 
 std::string DirectoryOf(const std::string& path)
 {
@@ -42,13 +43,14 @@ struct Target {
     struct stat st {};
 };
 
-std::optional<std::string> ResolveTarget(const std::string& path, Target& target)
+// The reason when nothing may be written at `path`; otherwise Written(), with nothing written yet.
+WriteResult ResolveTarget(const std::string& path, Target& target)
 {
     target.path = path;
     for (int links = 0;; ++links) {
         if (::lstat(target.path.c_str(), &target.st) != 0) {
             if (errno == ENOENT)
-                return std::nullopt; // to be created; a missing directory fails at creation
+                return WriteResult::Written(); // to be created; a missing folder fails then
             return Reason(errno);
         }
         if (!S_ISLNK(target.st.st_mode))
@@ -67,15 +69,15 @@ std::optional<std::string> ResolveTarget(const std::string& path, Target& target
     if (S_ISDIR(target.st.st_mode))
         return Reason(EISDIR);
     if (!S_ISREG(target.st.st_mode))
-        return std::string("not a regular file");
+        return WriteResult::Failed("not a regular file");
     // Renaming would replace a read-only file even where writing to it is refused, and root
     // could write it anyway: the mode bits decide.
     if ((target.st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
-        return std::string("the file is read-only");
+        return WriteResult::Failed("the file is read-only");
     if (::geteuid() != 0 && ::faccessat(AT_FDCWD, target.path.c_str(), W_OK, AT_EACCESS) != 0)
         return Reason(errno);
     target.exists = true;
-    return std::nullopt;
+    return WriteResult::Written();
 }
 
 // The part of the target's name a temporary file carries: short enough that the whole name fits.
@@ -179,7 +181,7 @@ AtomicFileOps AtomicFileOps::System()
     };
 }
 
-std::optional<std::string> WriteFileAtomically(const std::string& path, std::string_view bytes)
+WriteResult WriteFileAtomically(const std::string& path, std::string_view bytes)
 {
     return WriteFileAtomically(path, bytes, AtomicFileOps::System());
 }
@@ -210,9 +212,8 @@ int WriteAll(int fd, std::string_view bytes, const AtomicFileOps& ops)
 // and renames it to `destination`, so that the file there is never seen half written. The new file
 // keeps the target's permissions (and, for root, its owner).
 template <typename Fill>
-std::optional<std::string> WriteThroughTemporary(const Target& target,
-                                                 const std::string& destination, Fill&& fill,
-                                                 const AtomicFileOps& ops)
+WriteResult WriteThroughTemporary(const Target& target, const std::string& destination, Fill&& fill,
+                                  const AtomicFileOps& ops)
 {
     std::string tempPath;
     const int fd = CreateTemporary(target, tempPath);
@@ -222,7 +223,7 @@ std::optional<std::string> WriteThroughTemporary(const Target& target,
     const auto fail = [&](int error) {
         ::close(fd);
         ::unlink(tempPath.c_str());
-        return std::optional<std::string>(Reason(error));
+        return Reason(error);
     };
 
     if (target.exists) {
@@ -248,12 +249,12 @@ std::optional<std::string> WriteThroughTemporary(const Target& target,
         return Reason(error);
     }
     SyncDirectory(DirectoryOf(target.path));
-    return std::nullopt;
+    return WriteResult::Written();
 }
 
 // A whole copy of the bytes of `fd` at `copyPath`, written as a replacement is.
-std::optional<std::string> WriteCopy(const Target& target, int fd, const std::string& copyPath,
-                                     const AtomicFileOps& ops)
+WriteResult WriteCopy(const Target& target, int fd, const std::string& copyPath,
+                      const AtomicFileOps& ops)
 {
     const auto copy = [&](int out) {
         char buffer[64 * 1024];
@@ -273,15 +274,14 @@ std::optional<std::string> WriteCopy(const Target& target, int fd, const std::st
 
 // Rewrites the target itself, so that every hard link of it shows the new bytes. Until the new
 // bytes and the new length are synced, a whole copy of the old bytes stands beside it as "NAME~".
-std::optional<std::string> WriteInPlace(const Target& target, std::string_view bytes,
-                                        const AtomicFileOps& ops)
+WriteResult WriteInPlace(const Target& target, std::string_view bytes, const AtomicFileOps& ops)
 {
     const int fd = ::open(target.path.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return Reason(errno);
     const auto fail = [fd](int error) {
         ::close(fd);
-        return std::optional<std::string>(Reason(error));
+        return Reason(error);
     };
     struct stat st {};
     if (::fstat(fd, &st) != 0)
@@ -296,14 +296,14 @@ std::optional<std::string> WriteInPlace(const Target& target, std::string_view b
     const bool leftover = ::lstat(copyPath.c_str(), &copySt) == 0;
     if (leftover && !S_ISREG(copySt.st_mode)) {
         ::close(fd);
-        return NameOf(copyPath) + " is not a regular file";
+        return WriteResult::Failed(NameOf(copyPath) + " is not a regular file");
     }
     if (!leftover && errno != ENOENT)
         return fail(errno);
     if (!leftover) {
-        if (std::optional<std::string> failure = WriteCopy(target, fd, copyPath, ops)) {
+        if (WriteResult copied = WriteCopy(target, fd, copyPath, ops); !copied.written()) {
             ::close(fd);
-            return failure;
+            return copied;
         }
     }
     // The file is still whole: a copy made for nothing goes again.
@@ -327,17 +327,17 @@ std::optional<std::string> WriteInPlace(const Target& target, std::string_view b
         return Reason(errno);
     ops.unlink(copyPath.c_str());
     SyncDirectory(DirectoryOf(target.path));
-    return std::nullopt;
+    return WriteResult::Written();
 }
 
-std::optional<std::string> WriteFile(const std::string& path, std::string_view bytes,
-                                     const AtomicFileOps& ops, bool keepLinks)
+WriteResult WriteFile(const std::string& path, std::string_view bytes, const AtomicFileOps& ops,
+                      bool keepLinks)
 {
     if (path.empty())
         return Reason(ENOENT);
     Target target;
-    if (std::optional<std::string> refused = ResolveTarget(path, target))
-        return refused;
+    if (WriteResult resolved = ResolveTarget(path, target); !resolved.written())
+        return resolved;
     RemoveLeftovers(target, ops);
     if (keepLinks && target.exists && target.st.st_nlink > 1)
         return WriteInPlace(target, bytes, ops);
@@ -348,19 +348,19 @@ std::optional<std::string> WriteFile(const std::string& path, std::string_view b
 
 } // namespace
 
-std::optional<std::string> WriteFileAtomically(const std::string& path, std::string_view bytes,
-                                               const AtomicFileOps& ops)
+WriteResult WriteFileAtomically(const std::string& path, std::string_view bytes,
+                                const AtomicFileOps& ops)
 {
     return WriteFile(path, bytes, ops, false);
 }
 
-std::optional<std::string> WriteFileKeepingLinks(const std::string& path, std::string_view bytes)
+WriteResult WriteFileKeepingLinks(const std::string& path, std::string_view bytes)
 {
     return WriteFileKeepingLinks(path, bytes, AtomicFileOps::System());
 }
 
-std::optional<std::string> WriteFileKeepingLinks(const std::string& path, std::string_view bytes,
-                                                 const AtomicFileOps& ops)
+WriteResult WriteFileKeepingLinks(const std::string& path, std::string_view bytes,
+                                  const AtomicFileOps& ops)
 {
     return WriteFile(path, bytes, ops, true);
 }

@@ -13,12 +13,34 @@
 // removes, in that folder, the temporary files of that same name whose process is gone.
 #include <cstddef>
 #include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <sys/types.h>
+#include <utility>
 
 namespace qwerl {
+
+// What a write came to: the file written, or the reason it was not, in words («No space left on
+// device», «Permission denied», «not a regular file», «the file is read-only»), without the file
+// name.
+class [[nodiscard]] WriteResult {
+public:
+    static WriteResult Written() { return WriteResult(true, {}); }
+    static WriteResult Failed(std::string reason) { return WriteResult(false, std::move(reason)); }
+
+    bool written() const { return m_written; }
+    // Empty when written.
+    const std::string& reason() const { return m_reason; }
+
+    bool operator==(const WriteResult&) const = default;
+
+private:
+    WriteResult(bool written, std::string reason) : m_written(written), m_reason(std::move(reason))
+    {}
+
+    bool m_written;
+    std::string m_reason;
+};
 
 // The system calls a write makes, replaceable so that tests can make one of them fail as a full
 // disk or a broken rename would, stop a writer halfway, or say which processes are alive. Each
@@ -36,12 +58,10 @@ struct AtomicFileOps {
 };
 
 // Replaces the file at `path` with `bytes`, creating it if it does not exist (its directory must
-// exist). Returns no value on success, otherwise the reason in words («No space left on device»,
-// «Permission denied», «not a regular file», «the file is read-only»), without the file name.
-// On failure the file at `path` is as it was and no temporary file is left behind.
-std::optional<std::string> WriteFileAtomically(const std::string& path, std::string_view bytes);
-std::optional<std::string> WriteFileAtomically(const std::string& path, std::string_view bytes,
-                                               const AtomicFileOps& ops);
+// exist). On failure the file at `path` is as it was and no temporary file is left behind.
+WriteResult WriteFileAtomically(const std::string& path, std::string_view bytes);
+WriteResult WriteFileAtomically(const std::string& path, std::string_view bytes,
+                                const AtomicFileOps& ops);
 
 // As WriteFileAtomically, except for a file with more than one hard link: replacing it would
 // give the written name a new file while the other names keep the old one, so it is rewritten in
@@ -53,8 +73,8 @@ std::optional<std::string> WriteFileAtomically(const std::string& path, std::str
 // temporary files never removes the copy. A copy that is already there was left by a rewrite cut
 // short, while the file itself may be torn: it is kept as the copy instead (and removed after the
 // rewrite, like one's own); a folder or a link under that name refuses the rewrite.
-std::optional<std::string> WriteFileKeepingLinks(const std::string& path, std::string_view bytes);
-std::optional<std::string> WriteFileKeepingLinks(const std::string& path, std::string_view bytes,
-                                                 const AtomicFileOps& ops);
+WriteResult WriteFileKeepingLinks(const std::string& path, std::string_view bytes);
+WriteResult WriteFileKeepingLinks(const std::string& path, std::string_view bytes,
+                                  const AtomicFileOps& ops);
 
 } // namespace qwerl

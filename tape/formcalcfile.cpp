@@ -62,14 +62,13 @@ bool FormCalc::SaveTapeFile(const QString& path)
 {
     const std::string text = selectedTapeText();
     // A tape file with a second name is written in place, so that the other name sees it too.
-    const std::optional<std::string> failure =
-        WriteFileKeepingLinks(QFile::encodeName(path).toStdString(), text);
-    if (!failure)
+    const WriteResult result = WriteFileKeepingLinks(QFile::encodeName(path).toStdString(), text);
+    if (result.written())
         return true;
     m_dialogs.showMessage(this, MainTitle(),
                           QStringLiteral("The tape could not be saved to %1.\n\n%2")
                               .arg(QDir::toNativeSeparators(path),
-                                   QString::fromStdString(*failure)),
+                                   QString::fromStdString(result.reason())),
                           MessageKind::Warning);
     return false;
 }

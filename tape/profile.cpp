@@ -406,7 +406,7 @@ bool WriteProfileKeys(const std::string& path, const ProfileFileText& current,
     const std::size_t slash = path.find_last_of('/');
     if (slash != std::string::npos && !MakeDirectories(path.substr(0, slash)))
         return false;
-    const bool written = !WriteFileAtomically(path, after, ops).has_value();
+    const bool written = WriteFileAtomically(path, after, ops).written();
     return written && std::all_of(held.begin(), held.end(), [](bool h) { return h; });
 }
 

@@ -294,8 +294,8 @@ std::optional<TapeSnapshot> ReadKeptTapeText(std::string_view text)
     return snapshot;
 }
 
-std::optional<std::string> WriteKeptTape(const std::string& path, const TapeSnapshot& snapshot,
-                                         std::chrono::milliseconds lockWait)
+WriteResult WriteKeptTape(const std::string& path, const TapeSnapshot& snapshot,
+                          std::chrono::milliseconds lockWait)
 {
     // The lock makes the folder, as the settings file's writers do.
     const ProfileFolderLock lock(path, lockWait);

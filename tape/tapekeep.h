@@ -10,6 +10,7 @@
 // so a truncated file, an edited one, one from a newer version or one larger than any tape can
 // produce is refused as a whole. A refused file is moved aside as NAME.bad (one line on standard
 // error says so), so nothing that could still be read is overwritten by the next write.
+#include "tape/atomicfile.h"
 #include "tape/tapeengine.h"
 
 #include <chrono>
@@ -40,8 +41,8 @@ std::optional<TapeSnapshot> ReadKeptTapeText(std::string_view text);
 
 // Writes the file at `path` (its folder is made as needed); the reason in words when it fails.
 // `lockWait`: how long to wait for another writer of the folder before writing anyway.
-std::optional<std::string> WriteKeptTape(const std::string& path, const TapeSnapshot& snapshot,
-                                         std::chrono::milliseconds lockWait);
+WriteResult WriteKeptTape(const std::string& path, const TapeSnapshot& snapshot,
+                          std::chrono::milliseconds lockWait);
 
 // The kept tape at `path`; nothing when there is none, or when it cannot be read back: then it
 // is moved aside to `path` + ".bad" and one line on standard error says so.

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 #include <chrono>
+#include <ostream>
 #include <poll.h>
 #include <random>
 #include <signal.h>
@@ -23,16 +24,29 @@
 #include <unistd.h>
 #include <vector>
 
+namespace qwerl {
+
+// Failures show the reason.
+void PrintTo(const WriteResult& result, std::ostream* os)
+{
+    *os << (result.written() ? std::string("written") : "failed: " + result.reason());
+}
+
+} // namespace qwerl
+
 namespace {
 
 namespace fs = std::filesystem;
 using qwerl::AtomicFileOps;
+using qwerl::WriteResult;
 using qwerl::WriteFileAtomically;
 using qwerl::testing::ReadText;
 using qwerl::testing::RunShell;
 using qwerl::testing::ShellRun;
 using qwerl::testing::ScratchDir;
 using qwerl::testing::WriteText;
+
+const WriteResult kWritten = WriteResult::Written();
 
 class AtomicFile : public ::testing::Test {
 protected:
@@ -42,11 +56,11 @@ protected:
 
 TEST_F(AtomicFile, CreatesAndReplacesWithNothingLeftBehind)
 {
-    EXPECT_EQ(WriteFileAtomically(file, "first\r\n"), std::nullopt);
+    EXPECT_EQ(WriteFileAtomically(file, "first\r\n"), kWritten);
     EXPECT_EQ(ReadText(file), "first\r\n");
-    EXPECT_EQ(WriteFileAtomically(file, ""), std::nullopt);
+    EXPECT_EQ(WriteFileAtomically(file, ""), kWritten);
     EXPECT_EQ(ReadText(file), "");
-    EXPECT_EQ(WriteFileAtomically(file, "third"), std::nullopt);
+    EXPECT_EQ(WriteFileAtomically(file, "third"), kWritten);
     EXPECT_EQ(ReadText(file), "third");
     EXPECT_EQ(dir.names(), std::vector<std::string>{"TAPEFILE.TAP"});
 }
@@ -55,7 +69,7 @@ TEST_F(AtomicFile, ReplacementKeepsThePermissions)
 {
     WriteText(file, "old");
     ::chmod(file.c_str(), 0640);
-    EXPECT_EQ(WriteFileAtomically(file, "new"), std::nullopt);
+    EXPECT_EQ(WriteFileAtomically(file, "new"), kWritten);
     struct stat st {};
     ASSERT_EQ(::stat(file.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u);
@@ -67,7 +81,7 @@ TEST_F(AtomicFile, ShortWritesAreContinued)
     ops.write = [](int fd, const void* data, std::size_t size) {
         return ::write(fd, data, std::min<std::size_t>(size, 3));
     };
-    EXPECT_EQ(WriteFileAtomically(file, "a longer text", ops), std::nullopt);
+    EXPECT_EQ(WriteFileAtomically(file, "a longer text", ops), kWritten);
     EXPECT_EQ(ReadText(file), "a longer text");
 }
 
@@ -87,7 +101,7 @@ TEST_P(AtomicFileFailure, LeavesTheOldFileWhole)
     WriteText(file, "the old tape\r\n");
     AtomicFileOps ops = AtomicFileOps::System();
     GetParam().breakIt(ops, GetParam().error);
-    EXPECT_EQ(WriteFileAtomically(file, std::string(10000, 'x'), ops), GetParam().reason);
+    EXPECT_EQ(WriteFileAtomically(file, std::string(10000, 'x'), ops).reason(), GetParam().reason);
     EXPECT_EQ(ReadText(file), "the old tape\r\n");
     EXPECT_EQ(dir.names(), std::vector<std::string>{"TAPEFILE.TAP"});
 }
@@ -144,8 +158,8 @@ TEST_F(AtomicFile, SymbolicLinkIsWrittenThroughToItsTarget)
     fs::create_symlink("real/ROLLSUM.INI", dir.path() / "relative");
     fs::create_symlink(dir.path() / "relative", dir.path() / "chained");
 
-    EXPECT_EQ(WriteFileAtomically(dir.file("relative"), "one"), std::nullopt);
-    EXPECT_EQ(WriteFileAtomically(dir.file("chained"), "two"), std::nullopt);
+    EXPECT_EQ(WriteFileAtomically(dir.file("relative"), "one"), kWritten);
+    EXPECT_EQ(WriteFileAtomically(dir.file("chained"), "two"), kWritten);
     EXPECT_TRUE(fs::is_symlink(dir.path() / "relative"));
     EXPECT_TRUE(fs::is_symlink(dir.path() / "chained"));
     EXPECT_EQ(ReadText(target), "two");
@@ -157,7 +171,7 @@ TEST_F(AtomicFile, SymbolicLinkIsWrittenThroughToItsTarget)
 TEST_F(AtomicFile, DanglingSymbolicLinkCreatesItsTarget)
 {
     fs::create_symlink("new.ini", dir.path() / "link");
-    EXPECT_EQ(WriteFileAtomically(dir.file("link"), "made"), std::nullopt);
+    EXPECT_EQ(WriteFileAtomically(dir.file("link"), "made"), kWritten);
     EXPECT_TRUE(fs::is_symlink(dir.path() / "link"));
     EXPECT_EQ(ReadText(dir.file("new.ini")), "made");
 }
@@ -166,10 +180,10 @@ TEST_F(AtomicFile, ReadOnlyFileIsLeftAsItIs)
 {
     WriteText(file, "keep me");
     ::chmod(file.c_str(), 0444);
-    EXPECT_EQ(WriteFileAtomically(file, "lost"), "the file is read-only");
+    EXPECT_EQ(WriteFileAtomically(file, "lost").reason(), "the file is read-only");
     EXPECT_EQ(ReadText(file), "keep me");
     fs::create_symlink(file, dir.path() / "link");
-    EXPECT_EQ(WriteFileAtomically(dir.file("link"), "lost"), "the file is read-only");
+    EXPECT_EQ(WriteFileAtomically(dir.file("link"), "lost").reason(), "the file is read-only");
     EXPECT_EQ(ReadText(file), "keep me");
 }
 
@@ -187,7 +201,7 @@ TEST_P(AtomicFileRefusal, ReportsWhyAndChangesNothing)
 {
     const std::string path = GetParam().prepare(dir);
     const auto before = dir.names();
-    EXPECT_EQ(WriteFileAtomically(path, "text"), GetParam().reason);
+    EXPECT_EQ(WriteFileAtomically(path, "text").reason(), GetParam().reason);
     EXPECT_EQ(dir.names(), before);
 }
 
@@ -319,14 +333,14 @@ INSTANTIATE_TEST_SUITE_P(
                          (void)WriteFileAtomically(path, std::string(1 << 20, 't'), ops);
                      },
                      [](const std::string& path) {
-                         EXPECT_EQ(WriteFileAtomically(path, "12\t +\r\n"), std::nullopt);
+                         EXPECT_EQ(WriteFileAtomically(path, "12\t +\r\n"), kWritten);
                      }},
         KilledWriter{"linkedTapeSave", "TAPEFILE.TAP",
                      [](const std::string& path, const AtomicFileOps& ops) {
                          (void)qwerl::WriteFileKeepingLinks(path, std::string(1 << 20, 't'), ops);
                      },
                      [](const std::string& path) {
-                         EXPECT_EQ(qwerl::WriteFileKeepingLinks(path, "12\t +\r\n"), std::nullopt);
+                         EXPECT_EQ(qwerl::WriteFileKeepingLinks(path, "12\t +\r\n"), kWritten);
                      }},
         KilledWriter{"settingsWrite", "ROLLSUM.INI",
                      [](const std::string& path, const AtomicFileOps& ops) {
@@ -364,7 +378,7 @@ TEST_P(AtomicFileLeftover, OnlyTemporaryFilesOfGoneWritersAreRemoved)
         removed.push_back(path);
         return ::unlink(path);
     };
-    EXPECT_EQ(WriteFileAtomically(file, "new", ops), std::nullopt);
+    EXPECT_EQ(WriteFileAtomically(file, "new", ops), kWritten);
     if (GetParam().removed) {
         EXPECT_EQ(dir.names(), std::vector<std::string>{"TAPEFILE.TAP"});
         EXPECT_EQ(removed, std::vector<std::string>{dir.file(GetParam().name)});
@@ -409,7 +423,7 @@ TEST_F(AtomicFile, FoldersAndLinksNamedLikeLeftoversAreKept)
         errno = ESRCH;
         return -1;
     };
-    EXPECT_EQ(WriteFileAtomically(file, "new", ops), std::nullopt);
+    EXPECT_EQ(WriteFileAtomically(file, "new", ops), kWritten);
     EXPECT_EQ(dir.names(), (std::vector<std::string>{".TAPEFILE.TAP.111.0123abcd.tmp",
                                                      ".TAPEFILE.TAP.111.89abcdef.tmp",
                                                      "TAPEFILE.TAP", "elsewhere"}));
@@ -424,7 +438,7 @@ TEST_F(AtomicFile, TemporaryFileIsNamedAfterTheFileAndTheWriter)
         during = dir.names();
         return ::fsync(fd);
     };
-    EXPECT_EQ(WriteFileAtomically(file, "new", ops), std::nullopt);
+    EXPECT_EQ(WriteFileAtomically(file, "new", ops), kWritten);
     ASSERT_EQ(during.size(), 1u);
     const std::string prefix = ".TAPEFILE.TAP." + std::to_string(::getpid()) + ".";
     EXPECT_TRUE(during[0].starts_with(prefix)) << during[0];
@@ -452,7 +466,7 @@ TEST_P(AtomicFileHardLink, BothNamesShowTheNewBytes)
     struct stat before {};
     ASSERT_EQ(::stat(file.c_str(), &before), 0);
 
-    EXPECT_EQ(qwerl::WriteFileKeepingLinks(file, GetParam().after), std::nullopt);
+    EXPECT_EQ(qwerl::WriteFileKeepingLinks(file, GetParam().after), kWritten);
     EXPECT_EQ(ReadText(file), GetParam().after);
     EXPECT_EQ(ReadText(other), GetParam().after);
     struct stat after {};
@@ -525,7 +539,7 @@ TEST_F(AtomicFile, KilledWhileWritingALinkedFileLeavesAWholeTapeToFind)
         ASSERT_TRUE(ReadText(other) == left) << "the two names parted";
 
         const std::string& next = round % 2 ? longer : shorter;
-        ASSERT_EQ(qwerl::WriteFileKeepingLinks(file, next), std::nullopt);
+        ASSERT_EQ(qwerl::WriteFileKeepingLinks(file, next), kWritten);
         ASSERT_TRUE(ReadText(other) == next);
         ASSERT_EQ(dir.names(), (std::vector<std::string>{"COPY.TAP", "TAPEFILE.TAP"}));
     }
@@ -548,7 +562,7 @@ TEST_F(AtomicFile, ACopyLeftBehindIsTheCopyOfTheNextRewrite)
         copies.push_back(ReadText(copy));
         return ::fsync(fd);
     };
-    EXPECT_EQ(qwerl::WriteFileKeepingLinks(file, "new\r\n", ops), std::nullopt);
+    EXPECT_EQ(qwerl::WriteFileKeepingLinks(file, "new\r\n", ops), kWritten);
     EXPECT_EQ(copies, std::vector<std::string>{"12.\t +\r\n3.\t +\r\n"});
     EXPECT_EQ(ReadText(dir.file("COPY.TAP")), "new\r\n");
     EXPECT_EQ(dir.names(), (std::vector<std::string>{"COPY.TAP", "TAPEFILE.TAP"}));
@@ -568,13 +582,14 @@ TEST_F(AtomicFile, TheCopyStaysWhileTheFileMayBeTorn)
         errno = EIO;
         return -1;
     };
-    EXPECT_EQ(qwerl::WriteFileKeepingLinks(file, "newer", ops), "Input/output error");
+    EXPECT_EQ(qwerl::WriteFileKeepingLinks(file, "newer", ops).reason(), "Input/output error");
     EXPECT_EQ(ReadText(copy), "old");
-    EXPECT_EQ(qwerl::WriteFileKeepingLinks(file, "newest"), std::nullopt);
+    EXPECT_EQ(qwerl::WriteFileKeepingLinks(file, "newest"), kWritten);
     EXPECT_EQ(dir.names(), (std::vector<std::string>{"COPY.TAP", "TAPEFILE.TAP"}));
 
     fs::create_directory(copy);
-    EXPECT_EQ(qwerl::WriteFileKeepingLinks(file, "lost"), "TAPEFILE.TAP~ is not a regular file");
+    EXPECT_EQ(qwerl::WriteFileKeepingLinks(file, "lost").reason(),
+              "TAPEFILE.TAP~ is not a regular file");
     EXPECT_EQ(ReadText(dir.file("COPY.TAP")), "newest");
 }
 
@@ -583,7 +598,7 @@ TEST_F(AtomicFile, HardLinkReachedThroughASymbolicLinkIsWrittenInPlace)
     WriteText(file, "old");
     fs::create_hard_link(file, dir.path() / "COPY.TAP");
     fs::create_symlink("TAPEFILE.TAP", dir.path() / "link");
-    EXPECT_EQ(qwerl::WriteFileKeepingLinks(dir.file("link"), "new"), std::nullopt);
+    EXPECT_EQ(qwerl::WriteFileKeepingLinks(dir.file("link"), "new"), kWritten);
     EXPECT_EQ(ReadText(dir.file("COPY.TAP")), "new");
     EXPECT_TRUE(fs::is_symlink(dir.path() / "link"));
 }
@@ -599,12 +614,12 @@ TEST_F(AtomicFile, OnlyLinkedFilesAreWrittenInPlace)
     };
     WriteText(file, "old");
     const ino_t single = inode(file);
-    EXPECT_EQ(qwerl::WriteFileKeepingLinks(file, "new"), std::nullopt);
+    EXPECT_EQ(qwerl::WriteFileKeepingLinks(file, "new"), kWritten);
     EXPECT_NE(inode(file), single);
     EXPECT_EQ(ReadText(file), "new");
 
     fs::create_hard_link(file, dir.path() / "COPY.TAP");
-    EXPECT_EQ(WriteFileAtomically(file, "split"), std::nullopt);
+    EXPECT_EQ(WriteFileAtomically(file, "split"), kWritten);
     EXPECT_EQ(ReadText(dir.file("COPY.TAP")), "new");
 }
 
@@ -617,9 +632,9 @@ TEST_F(AtomicFile, LinkedFileThatCannotBeWrittenInPlaceIsReported)
         errno = EIO;
         return -1;
     };
-    EXPECT_EQ(qwerl::WriteFileKeepingLinks(file, "new", ops), "Input/output error");
+    EXPECT_EQ(qwerl::WriteFileKeepingLinks(file, "new", ops).reason(), "Input/output error");
     ::chmod(file.c_str(), 0444);
-    EXPECT_EQ(qwerl::WriteFileKeepingLinks(file, "lost"), "the file is read-only");
+    EXPECT_EQ(qwerl::WriteFileKeepingLinks(file, "lost").reason(), "the file is read-only");
     EXPECT_EQ(dir.names(), (std::vector<std::string>{"COPY.TAP", "TAPEFILE.TAP"}));
 }
 

@@ -19,10 +19,11 @@ int main(int argc, char** argv)
     const std::string_view mode = argc > 1 ? argv[1] : "";
     if ((mode == "file" || mode == "linked") && argc == 4) {
         const std::string bytes(std::strtoul(argv[3], nullptr, 10), 'n');
-        const auto reason = mode == "file" ? qwerl::WriteFileAtomically(argv[2], bytes)
-                                           : qwerl::WriteFileKeepingLinks(argv[2], bytes);
-        if (reason) {
-            std::printf("failed: %s\n", reason->c_str());
+        const qwerl::WriteResult result = mode == "file"
+                                              ? qwerl::WriteFileAtomically(argv[2], bytes)
+                                              : qwerl::WriteFileKeepingLinks(argv[2], bytes);
+        if (!result.written()) {
+            std::printf("failed: %s\n", result.reason().c_str());
             return 1;
         }
         std::printf("ok\n");

@@ -107,7 +107,7 @@ protected:
 TEST_F(KeptTapeFile, WrittenUnderTheFolderItMakesAndLoadedBack)
 {
     const TapeSnapshot snapshot = Worked().snapshot();
-    EXPECT_EQ(qwerl::WriteKeptTape(path(), snapshot, std::chrono::milliseconds(100)), std::nullopt);
+    EXPECT_TRUE(qwerl::WriteKeptTape(path(), snapshot, std::chrono::milliseconds(100)).written());
     EXPECT_EQ(qwerl::LoadKeptTape(path()), snapshot);
     EXPECT_TRUE(std::filesystem::exists(path())) << "a good file stays where it is";
     // No temporary file is left beside it.
