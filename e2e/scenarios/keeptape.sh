@@ -55,8 +55,14 @@ last_row() { clipboard_visible | grep -q '5\.<TAB> +<CR><LF>$'; }
 wait_for "the row 5 +" 5 last_row || fail "after kill -9 the tape was [$(clipboard_visible)]"
 note "after kill -9 1.5 s after the last key: display [5.], last row [5. +]"
 
-# SIGTERM at once after a key: it is written on the way out.
-type_text "6="
+# SIGTERM at once after a key: it is written on the way out. The "=" comes within a second of the
+# "6", which was written at once, so only the way out writes it; the program has carried it out
+# (Copy Result shows it) before the signal, since keys still on their way are lost at SIGTERM.
+type_text "6"
+set_clipboard "(empty)"
+type_text "="
+press_keys ctrl+r
+wait_for "6= carried out" 5 clipboard_is "11." || fail "5 + 6 = gave [$(clipboard)]"
 kill -TERM "$QWERL_PID"
 qwerl_wait_exit 5 || fail "SIGTERM did not end the program"
 qwerl_start
