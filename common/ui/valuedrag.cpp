@@ -1,15 +1,68 @@
 #include "common/ui/valuedrag.h"
 
 #include <QApplication>
+#include <QBitmap>
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QRegion>
+#include <QTimer>
 #include <QWidget>
+#include <QWindow>
+
+#include <cstdlib>
+#include <string>
+
+#include <xcb/xcb.h>
 
 namespace qwerl {
+
+namespace {
+
+// Whether the X screen shows windows' transparency: only with a compositing manager, which owns
+// the selection _NET_WM_CM_S<screen>. Other platforms composite always.
+bool ScreenHasAlpha()
+{
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (x11 == nullptr || x11->connection() == nullptr)
+        return true;
+    xcb_connection_t* connection = x11->connection();
+    char* host = nullptr;
+    int display = 0;
+    int screen = 0;
+    if (xcb_parse_display(nullptr, &host, &display, &screen) == 0)
+        screen = 0;
+    std::free(host);
+    const std::string name = "_NET_WM_CM_S" + std::to_string(screen);
+    xcb_intern_atom_reply_t* atom =
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, name.size(), name.c_str()),
+                              nullptr);
+    if (atom == nullptr)
+        return true;
+    xcb_get_selection_owner_reply_t* owner =
+        xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, atom->atom),
+                                      nullptr);
+    std::free(atom);
+    const bool composited = owner != nullptr && owner->owner != XCB_NONE;
+    std::free(owner);
+    return composited;
+}
+
+// The window Qt shows the drag's picture in paints its transparent pixels opaque where the screen
+// has no alpha (a white square around the picture): a mask of the picture's shape cuts them away.
+void MaskDragIconWindows(const QBitmap& shape)
+{
+    const QWindowList windows = QGuiApplication::allWindows();
+    for (QWindow* window : windows) {
+        if (window->inherits("QShapedPixmapWindow"))
+            window->setMask(QRegion(shape));
+    }
+}
+
+} // namespace
 
 QMimeData* MakeValueMimeData(const QString& value)
 {
@@ -56,6 +109,10 @@ bool RightButtonDrag::eventFilter(QObject* watched, QEvent* event)
         if (!m_icon.isNull()) {
             drag->setPixmap(m_icon);
             drag->setHotSpot(QPoint(m_icon.width() / 2, m_icon.height() / 2));
+            // The picture's window is made when the drag starts, inside exec().
+            if (!ScreenHasAlpha())
+                QTimer::singleShot(0, drag,
+                                   [shape = m_icon.mask()] { MaskDragIconWindows(shape); });
         }
         // A copy, so that a drop in another top-level window is not taken as a move under X11.
         drag->exec(Qt::CopyAction, Qt::CopyAction);
