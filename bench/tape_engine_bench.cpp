@@ -1,5 +1,6 @@
 // Throughput of the tape calculator engine: keys through DispatchKey with a full tape, the display
-// formatter, and a megabyte of pasted numbers added line by line.
+// formatter, a megabyte of pasted numbers added line by line, and corrections of the first entry
+// of a full tape.
 #include "tape/tapeengine.h"
 
 #include <benchmark/benchmark.h>
@@ -83,6 +84,45 @@ void BM_GetTapeTextOf1000Rows(benchmark::State& state)
                             * engine.tape().rowCount());
 }
 BENCHMARK(BM_GetTapeTextOf1000Rows);
+
+// Correcting the first entry still on a full 1,000-row tape replays everything after it; the
+// corrections alternate between two numbers, so each one changes every total after it.
+void CorrectFirstEntry(benchmark::State& state, qwerl::TapeEngine& engine)
+{
+    int row = 0;
+    while (row < engine.tape().rowCount() && !engine.canCorrectEntry(row))
+        ++row;
+    if (row == engine.tape().rowCount()) {
+        state.SkipWithError("no entry to correct");
+        return;
+    }
+    bool odd = false;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(engine.CorrectEntry(row, odd ? "1234.5" : "98.25"));
+        odd = !odd;
+    }
+    benchmark::DoNotOptimize(engine.displayCaption());
+    state.counters["tape rows"] = engine.tape().rowCount();
+}
+
+void BM_CorrectFirstEntryOfA1000RowTape(benchmark::State& state)
+{
+    qwerl::TapeEngine engine(1000);
+    while (engine.tape().rowsAppended() < 1100)
+        for (const qwerl::TapeKey key : AddingKeys)
+            benchmark::DoNotOptimize(engine.DispatchKey(key));
+    CorrectFirstEntry(state, engine);
+}
+BENCHMARK(BM_CorrectFirstEntryOfA1000RowTape)->Unit(benchmark::kMillisecond);
+
+void BM_CorrectFirstEntryAfterAOneMegabytePaste(benchmark::State& state)
+{
+    qwerl::TapeEngine engine(1000);
+    benchmark::DoNotOptimize(
+        engine.paste(OneMegabyteOfLines(), qwerl::PasteAddWhere::PASTE_ADD_AFTER_LINE, 0));
+    CorrectFirstEntry(state, engine);
+}
+BENCHMARK(BM_CorrectFirstEntryAfterAOneMegabytePaste)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

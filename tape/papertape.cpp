@@ -117,7 +117,7 @@ void PaperTape::dropOldestWhileAtLeast(std::size_t rows)
     }
 }
 
-void PaperTape::CollectDropped(std::deque<TapeRow>* into, std::int64_t below)
+void PaperTape::CollectDropped(std::vector<TapeRow>* into, std::int64_t below)
 {
     m_collector = into;
     m_collectBelow = below;

@@ -19,6 +19,7 @@
 #include <deque>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qwerl {
 
@@ -47,8 +48,8 @@ struct TapeCounters {
 struct TapeStretch {
     std::int64_t first = 0;
     std::int64_t from = 0;
-    std::deque<TapeRow> head;
-    std::deque<TapeRow> tail;
+    std::vector<TapeRow> head;
+    std::vector<TapeRow> tail;
     TapeCounters counters;
 };
 
@@ -106,7 +107,7 @@ public:
     TapeCounters counters() const { return {m_rowsAppended, m_rowsRemoved, m_markChanges}; }
     // While `into` is set, the rows dropped from the top whose place is below `below` are moved to
     // its back.
-    void CollectDropped(std::deque<TapeRow>* into, std::int64_t below);
+    void CollectDropped(std::vector<TapeRow>* into, std::int64_t below);
     // Makes the tape what `stretch` saved, rows it shares with the tape as they are, and leaves in
     // `stretch` what the tape was, so that a second exchange goes back. Rows that are neither on
     // the tape nor in the stretch stay lost; the counters say so. A view resets.
@@ -132,7 +133,7 @@ private:
     std::uint64_t m_rowsAppended = 0;
     std::uint64_t m_markChanges = 0;
     std::uint64_t m_resetGeneration = 0;
-    std::deque<TapeRow>* m_collector = nullptr;
+    std::vector<TapeRow>* m_collector = nullptr;
     std::int64_t m_collectBelow = 0;
 };
 

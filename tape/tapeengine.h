@@ -417,7 +417,10 @@ private:
         Settings settings;
         TapeStretch tape;
         std::optional<PaperTape> wholeTape; // New tape: the tape it replaced
-        Journal journal;
+        // The record from key journalFrom on as it was; none for a step that only added keys (made
+        // only when needed: most steps are one key, and cheap).
+        std::uint64_t journalFrom;
+        std::optional<Journal> journal;
         bool paste;
     };
     Step& beginStep(bool wholeTape);

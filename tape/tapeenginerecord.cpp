@@ -307,13 +307,14 @@ bool TapeEngine::CorrectEntry(int row, std::string_view text)
         step.tape.tail.push_back(std::move(last));
     }
     m_tape.Exchange(step.tape);
+    step.journalFrom = target.runStart;
     step.journal = cutJournal(target.runStart);
     m_tape.CollectDropped(&step.tape.head, step.tape.from);
     // The settings of the moment, then its state: switching settings formats the display.
     applySettings(base.settings);
     load(base.state);
     m_deferRows = true;
-    const std::deque<Checkpoint>& before = step.journal.checkpoints;
+    const std::deque<Checkpoint>& before = step.journal->checkpoints;
     std::size_t next = 0;
     for (std::size_t i = 0; i < keys.size(); ++i) {
         // The settings changed between keys where they changed the first time.
@@ -339,12 +340,12 @@ TapeEngine::Step& TapeEngine::beginStep(bool wholeTape)
     Step& step = m_step.emplace();
     step.state = save();
     step.settings = settings();
-    step.journal.firstKey = keysCarriedOut();
+    step.journalFrom = keysCarriedOut();
     if (wholeTape) {
         step.wholeTape = m_tape;
         step.journal = std::move(m_journal);
         m_journal = Journal{};
-        m_journal.firstKey = step.journal.firstKey + step.journal.keys.size();
+        m_journal.firstKey = step.journalFrom;
         return step;
     }
     // A step prints at the bottom and may rewrite the last row's mark; the rows it drops from the
@@ -377,14 +378,16 @@ void TapeEngine::exchange(Step& step)
 {
     const Saved now = save();
     const Settings current = settings();
+    if (!step.journal)
+        step.journal = Journal{step.journalFrom, {}, {}, {}};
     if (step.wholeTape) {
         m_tape.ExchangeRows(*step.wholeTape);
-        std::swap(m_journal, step.journal);
+        std::swap(m_journal, *step.journal);
     } else {
         m_tape.Exchange(step.tape);
-        Journal cut = cutJournal(step.journal.firstKey);
-        joinJournal(std::move(step.journal));
-        step.journal = std::move(cut);
+        Journal cut = cutJournal(step.journalFrom);
+        joinJournal(std::move(*step.journal));
+        *step.journal = std::move(cut);
     }
     load(step.state);
     step.state = now;
