@@ -4,6 +4,7 @@
 // differ are the text's. Disabled controls are left out, as their text is meant to recede.
 #include "common/tests/scripteddialogs.h"
 #include "a11y/windowcatalog.h"
+#include "common/ui/fontdialog.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -177,6 +178,7 @@ struct PaletteCase {
 
 struct ReadableCase {
     QString window;
+    std::function<std::unique_ptr<QWidget>(qwerl::Dialogs&)> make;
     PaletteCase palette;
 };
 
@@ -201,7 +203,7 @@ private:
 TEST_P(Readable, EveryTextReachesFourAndAHalfToOne)
 {
     qwerl::ScriptedDialogs dialogs;
-    const std::unique_ptr<QWidget> window = qwerl::MakeCatalogWindow(GetParam().window, dialogs);
+    const std::unique_ptr<QWidget> window = GetParam().make(dialogs);
     ASSERT_NE(window, nullptr);
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
@@ -254,10 +256,16 @@ std::vector<ReadableCase> EveryWindowUnderBothPalettes()
     const PaletteCase palettes[] = {{"light",
                                      [] { return QApplication::style()->standardPalette(); }},
                                     {"dark", DarkPalette}};
+    std::vector<qwerl::CatalogWindow> windows = qwerl::WindowCatalog();
+    // The suite's own font dialog, besides the windows.
+    windows.push_back(
+        {QStringLiteral("FontDialog"), [](qwerl::Dialogs& dialogs) {
+             return std::unique_ptr<QWidget>(new qwerl::FontDialog(dialogs, {QFont(), 6, 72}));
+         }});
     std::vector<ReadableCase> cases;
-    for (const qwerl::CatalogWindow& window : qwerl::WindowCatalog()) {
+    for (const qwerl::CatalogWindow& window : windows) {
         for (const PaletteCase& palette : palettes)
-            cases.push_back({window.name, palette});
+            cases.push_back({window.name, window.make, palette});
     }
     return cases;
 }
