@@ -79,6 +79,18 @@ activate "$TAPE"
 type_text "1234.5+67="
 type_text "12*3"
 shot tape "$TAPE"
+# Edit > Correct Entry... on the row "67. =": the tape totalled again, the corrected row in
+# italics.
+click "$TAPE" FormCalc GridTape
+press_keys ctrl+End Up Up Up
+press_keys ctrl+e
+CORRECT=$(window_id "Correct Entry") || fail "no correction dialog"
+wait_for "the correction dialog to be active" 5 is_active "$CORRECT"
+press_keys ctrl+a
+type_text "76"
+press_keys Return
+window_gone "Correct Entry" || sleep 0.5
+shot tape-corrected "$TAPE"
 menu e o
 OPTIONS=$(window_id "Rollsum Options") || fail "no options dialog"
 shot options "$OPTIONS"

@@ -10,7 +10,9 @@
 namespace qwerl {
 
 NumberDialog::NumberDialog(const NumberRequest& request, QWidget* parent)
-    : QDialog(parent), m_request(request)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                          | Qt::WindowCloseButtonHint),
+      m_request(request)
 {
     setWindowTitle(request.title);
     auto* layout = new QVBoxLayout(this);
