@@ -8,6 +8,7 @@
 // window positions.
 #include "common/ui/dialogs.h"
 #include "tape/pasteslicer.h"
+#include "tape/tapekeep.h"
 #include "tape/tapeengine.h"
 #include "tape/tapesettings.h"
 
@@ -162,7 +163,7 @@ private:
     void restoreKeptTape();
     void keepTape(bool keep);
     void tapeChanged();
-    void writeKeptTape(std::chrono::milliseconds lockWait);
+    void writeKeptTape();
     void writeKeptTapeIfDue();
     void refreshNumLock();
 
@@ -192,8 +193,9 @@ private:
     TapeModel* m_tapeModel = nullptr;
     QTimer* m_timer1 = nullptr;
     QTimer* m_numLockTimer = nullptr;
-    // The kept tape's file, resolved when the window loads; its timer spaces the writes.
-    std::string m_keptTapePath;
+    // The kept tape's file, resolved when the window loads; its timer spaces the writes, and the
+    // writer writes what still waits when the window goes.
+    std::optional<KeptTapeWriter> m_keptTape;
     bool m_keepTape = false;
     bool m_keptTapeDue = false;
     QTimer* m_keepTimer = nullptr;

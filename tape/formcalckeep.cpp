@@ -1,7 +1,6 @@
 // The tape window's View > Keep Tape: the tape and the calculator's state kept between runs.
 #include "tape/formcalc.h"
 
-#include "tape/profile.h"
 #include "tape/tapekeep.h"
 #include "tape/tapesettingsstore.h"
 
@@ -14,9 +13,6 @@ namespace {
 
 // At most one write a second while the tape changes, so a kill loses at most the last second.
 constexpr int KeepIntervalMs = 1000;
-// A second suite writing the same folder holds up a write at most this long while the user types;
-// at the end the settings' own wait applies.
-constexpr std::chrono::milliseconds KeepLockWait{100};
 
 } // namespace
 
@@ -24,8 +20,8 @@ FormCalc::~FormCalc() { writeKeptTapeIfDue(); }
 
 void FormCalc::restoreKeptTape()
 {
-    m_keptTapePath = KeptTapePath();
-    if (const std::optional<TapeSnapshot> kept = LoadKeptTape(m_keptTapePath)) {
+    m_keptTape.emplace(KeptTapePath());
+    if (const std::optional<TapeSnapshot> kept = LoadKeptTape(m_keptTape->path())) {
         m_engine.restore(*kept);
         refresh();
     }
@@ -41,17 +37,17 @@ void FormCalc::keepTape(bool keep)
     if (keep == m_keepTape)
         return;
     m_keepTape = keep;
-    if (m_keptTapePath.empty())
-        m_keptTapePath = KeptTapePath();
+    if (!m_keptTape)
+        m_keptTape.emplace(KeptTapePath());
     if (keep) {
-        writeKeptTape(KeepLockWait);
+        writeKeptTape();
         return;
     }
     // Switched off, the tape is no longer kept anywhere.
     m_keptTapeDue = false;
     if (m_keepTimer)
         m_keepTimer->stop();
-    RemoveKeptTape(m_keptTapePath);
+    m_keptTape->remove();
 }
 
 void FormCalc::tapeChanged()
@@ -65,19 +61,19 @@ void FormCalc::tapeChanged()
         m_keepTimer->setInterval(KeepIntervalMs);
         connect(m_keepTimer, &QTimer::timeout, this, [this] {
             if (m_keptTapeDue)
-                writeKeptTape(KeepLockWait);
+                writeKeptTape();
         });
     }
     if (!m_keepTimer->isActive())
-        writeKeptTape(KeepLockWait);
+        writeKeptTape();
 }
 
-void FormCalc::writeKeptTape(std::chrono::milliseconds lockWait)
+void FormCalc::writeKeptTape()
 {
     m_keptTapeDue = false;
-    // A kept tape that cannot be written (a full disk, a read-only folder) is tried again with the
-    // next change; the calculator goes on either way.
-    (void)WriteKeptTape(m_keptTapePath, m_engine.snapshot(), lockWait);
+    // A kept tape that cannot be written now (a second suite holds the folder, a full disk) is
+    // written later; the calculator goes on either way.
+    m_keptTape->write(m_engine.snapshot());
     if (m_keepTimer)
         m_keepTimer->start();
 }
@@ -85,7 +81,7 @@ void FormCalc::writeKeptTape(std::chrono::milliseconds lockWait)
 void FormCalc::writeKeptTapeIfDue()
 {
     if (m_keepTape && m_keptTapeDue)
-        writeKeptTape(ProfileLockWait);
+        writeKeptTape();
 }
 
 } // namespace qwerl

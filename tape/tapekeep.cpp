@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <system_error>
+#include <utility>
 #include <unistd.h>
 
 namespace qwerl {
@@ -294,12 +295,25 @@ std::optional<TapeSnapshot> ReadKeptTapeText(std::string_view text)
     return snapshot;
 }
 
-WriteResult WriteKeptTape(const std::string& path, const TapeSnapshot& snapshot,
-                          std::chrono::milliseconds lockWait)
+KeptTapeWriter::KeptTapeWriter(std::string path, std::chrono::milliseconds lockWait)
+    : m_path(std::move(path)), m_writer(m_path, lockWait, [this]() -> WhenFreeWriter::Job {
+          if (!m_waiting)
+              return {};
+          return [this, next = *std::exchange(m_waiting, std::nullopt)] {
+              if (!next)
+                  return ::unlink(m_path.c_str()) == 0 || errno == ENOENT;
+              return WriteFileAtomically(m_path, KeptTapeText(*next)).written();
+          };
+      })
+{}
+
+bool KeptTapeWriter::write(TapeSnapshot snapshot) { return change(std::move(snapshot)); }
+
+bool KeptTapeWriter::remove() { return change(std::nullopt); }
+
+bool KeptTapeWriter::change(std::optional<TapeSnapshot> snapshot)
 {
-    // The lock makes the folder, as the settings file's writers do.
-    const ProfileFolderLock lock(path, lockWait);
-    return WriteFileAtomically(path, KeptTapeText(snapshot));
+    return m_writer.write([&] { m_waiting = std::move(snapshot); });
 }
 
 std::optional<TapeSnapshot> LoadKeptTape(const std::string& path)
@@ -320,7 +334,5 @@ std::optional<TapeSnapshot> LoadKeptTape(const std::string& path)
         SayMovedAside(path, file.text->empty() ? "empty" : "not a tape this version wrote");
     return snapshot;
 }
-
-void RemoveKeptTape(const std::string& path) { ::unlink(path.c_str()); }
 
 } // namespace qwerl

@@ -10,8 +10,9 @@
 // so a truncated file, an edited one, one from a newer version or one larger than any tape can
 // produce is refused as a whole. A refused file is moved aside as NAME.bad (one line on standard
 // error says so), so nothing that could still be read is overwritten by the next write.
-#include "tape/atomicfile.h"
+#include "tape/profile.h"
 #include "tape/tapeengine.h"
+#include "tape/whenfreewriter.h"
 
 #include <chrono>
 #include <cstddef>
@@ -39,16 +40,34 @@ std::string KeptTapePath();
 std::string KeptTapeText(const TapeSnapshot& snapshot);
 std::optional<TapeSnapshot> ReadKeptTapeText(std::string_view text);
 
-// Writes the file at `path` (its folder is made as needed); the reason in words when it fails.
-// `lockWait`: how long to wait for another writer of the folder before writing anyway.
-WriteResult WriteKeptTape(const std::string& path, const TapeSnapshot& snapshot,
-                          std::chrono::milliseconds lockWait);
+// The kept file's writes, in turn with the other writers of its folder, and without the window
+// ever waiting for that turn: while another process holds the folder, the latest change waits and
+// is written as soon as the folder is free. What still waits when the writer ends is written then,
+// after waiting for the folder at most `lockWait`. A write that fails (a full disk, a read-only
+// folder) is tried again with the next change.
+class KeptTapeWriter {
+public:
+    explicit KeptTapeWriter(std::string path, std::chrono::milliseconds lockWait = ProfileLockWait);
+
+    const std::string& path() const { return m_path; }
+
+    // The file becomes `snapshot` (its folder is made as needed). True when written now.
+    bool write(TapeSnapshot snapshot);
+    // The file goes (Keep Tape switched off), a snapshot still waiting with it. True when done now.
+    bool remove();
+
+private:
+    bool change(std::optional<TapeSnapshot> snapshot);
+
+    std::string m_path;
+    // What waits: nothing, or the file's next content (none: no file).
+    std::optional<std::optional<TapeSnapshot>> m_waiting;
+    // Last: it ends first, writing what still waits.
+    WhenFreeWriter m_writer;
+};
 
 // The kept tape at `path`; nothing when there is none, or when it cannot be read back: then it
 // is moved aside to `path` + ".bad" and one line on standard error says so.
 std::optional<TapeSnapshot> LoadKeptTape(const std::string& path);
-
-// Removes the kept file (Keep Tape switched off); nothing when there is none.
-void RemoveKeptTape(const std::string& path);
 
 } // namespace qwerl

@@ -37,19 +37,14 @@ int IndexOrDefault(int value, int last, int defaultValue)
 
 TapeSettingsStore::TapeSettingsStore(std::string path, Reader reader,
                                      std::chrono::milliseconds lockWait)
-    : m_path(std::move(path)), m_reader(std::move(reader)), m_lockWait(lockWait)
+    : m_path(std::move(path)),
+      m_reader(std::move(reader)),
+      m_writer(m_path, lockWait, [this]() -> WhenFreeWriter::Job {
+          if (m_waiting.empty())
+              return {};
+          return [this, changes = std::exchange(m_waiting, {})] { return writeChanges(changes); };
+      })
 {}
-
-TapeSettingsStore::~TapeSettingsStore()
-{
-    {
-        const std::lock_guard guard(m_mutex);
-        m_endBy = std::chrono::steady_clock::now() + m_lockWait;
-        m_ending.notify_all();
-    }
-    if (m_writer.joinable())
-        m_writer.join();
-}
 
 TapeSettings TapeSettingsStore::load() const
 {
@@ -88,31 +83,18 @@ TapeSettings TapeSettingsStore::load() const
 
 bool TapeSettingsStore::write(const std::vector<ProfileKey>& keys)
 {
-    const std::lock_guard guard(m_mutex);
-    for (const ProfileKey& key : keys) {
-        const auto same = std::find_if(m_waiting.begin(), m_waiting.end(), [&](const Change& c) {
-            return c.section == key.section && c.key == key.key;
-        });
-        if (same != m_waiting.end())
-            same->value = key.value;
-        else
-            m_waiting.push_back({key.section, key.key, key.value});
-    }
-    // Changes already waiting go first.
-    if (m_writerRuns)
-        return false;
-    {
-        // The read and the replacement happen under one lock: a second suite writing meanwhile
-        // would otherwise replace the file with its own copy, lacking these keys.
-        const ProfileFolderLock lock(m_path, std::chrono::milliseconds(0));
-        if (lock.held())
-            return writeChanges(std::exchange(m_waiting, {}));
-    }
-    if (m_writer.joinable())
-        m_writer.join();
-    m_writerRuns = true;
-    m_writer = std::thread(&TapeSettingsStore::writeWhenFree, this);
-    return false;
+    return m_writer.write([&] {
+        for (const ProfileKey& key : keys) {
+            const auto same =
+                std::find_if(m_waiting.begin(), m_waiting.end(), [&](const Change& c) {
+                    return c.section == key.section && c.key == key.key;
+                });
+            if (same != m_waiting.end())
+                same->value = key.value;
+            else
+                m_waiting.push_back({key.section, key.key, key.value});
+        }
+    });
 }
 
 bool TapeSettingsStore::writeChanges(const std::vector<Change>& changes) const
@@ -122,32 +104,6 @@ bool TapeSettingsStore::writeChanges(const std::vector<Change>& changes) const
         keys.push_back({change.section, change.key, change.value});
     const ProfileFileText current = m_reader(m_path);
     return WriteProfileKeys(m_path, current, keys);
-}
-
-void TapeSettingsStore::writeWhenFree()
-{
-    // How often a held folder is tried again: far below anything a user could notice.
-    constexpr std::chrono::milliseconds retry{5};
-    std::unique_lock guard(m_mutex);
-    while (!m_waiting.empty()) {
-        const bool lastChance = m_endBy && std::chrono::steady_clock::now() >= *m_endBy;
-        guard.unlock();
-        {
-            const ProfileFolderLock lock(m_path, std::chrono::milliseconds(0));
-            if (lock.held() || lastChance) {
-                // The window's changes meanwhile wait for the next round instead of for the disk.
-                guard.lock();
-                const std::vector<Change> changes = std::exchange(m_waiting, {});
-                guard.unlock();
-                writeChanges(changes);
-                guard.lock();
-                continue;
-            }
-        }
-        guard.lock();
-        m_ending.wait_for(guard, retry);
-    }
-    m_writerRuns = false;
 }
 
 bool TapeSettingsStore::WriteTapeVisible(bool visible)

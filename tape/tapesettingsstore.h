@@ -19,16 +19,13 @@
 // reports false. A failed write is harmless and callers may ignore it.
 #include "tape/profile.h"
 #include "tape/tapesettings.h"
+#include "tape/whenfreewriter.h"
 
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
-#include <mutex>
-#include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 namespace qwerl {
@@ -42,7 +39,6 @@ public:
     // second running suite) before it writes the changes still waiting anyway.
     explicit TapeSettingsStore(std::string path, Reader reader = ReadProfileFile,
                                std::chrono::milliseconds lockWait = ProfileLockWait);
-    ~TapeSettingsStore();
     TapeSettingsStore(const TapeSettingsStore&) = delete;
     TapeSettingsStore& operator=(const TapeSettingsStore&) = delete;
 
@@ -84,25 +80,17 @@ private:
         std::string value;
     };
 
-    // Adds the keys to the waiting changes and writes them at once when the folder is free;
-    // otherwise starts the thread that writes them when it is.
+    // Adds the keys to the waiting changes, the latest value of each key winning, and writes
+    // them when the folder is free.
     bool write(const std::vector<ProfileKey>& keys);
     // One read of the file, the keys set in their order, one atomic replacement.
     bool writeChanges(const std::vector<Change>& changes) const;
-    // The thread's loop: tries the folder until it is free (or the store's end has waited long
-    // enough) and writes what waits.
-    void writeWhenFree();
 
     std::string m_path;
     Reader m_reader;
-    std::chrono::milliseconds m_lockWait;
-
-    std::mutex m_mutex;
-    std::condition_variable m_ending;
     std::vector<Change> m_waiting;
-    bool m_writerRuns = false;
-    std::optional<std::chrono::steady_clock::time_point> m_endBy;
-    std::thread m_writer;
+    // Last: it ends first, writing what still waits.
+    WhenFreeWriter m_writer;
 };
 
 } // namespace qwerl

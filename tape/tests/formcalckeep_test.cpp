@@ -3,8 +3,10 @@
 #include "tape/tests/formcalctest.h"
 
 #include "tape/tapekeep.h"
+#include "tape/tests/lockheldelsewhere.h"
 
 #include <QDirIterator>
+#include <QElapsedTimer>
 
 namespace {
 
@@ -42,6 +44,18 @@ protected:
         while (it.hasNext())
             files << it.next();
         return files;
+    }
+    // Whether the kept file comes to show `caption` within a few seconds.
+    bool becomesKept(const std::string& caption) const
+    {
+        QElapsedTimer waited;
+        waited.start();
+        while (!kept() || kept()->state.caption != caption) {
+            if (waited.elapsed() > 5000)
+                return false;
+            QTest::qWait(10);
+        }
+        return true;
     }
     // Closes the window as Exit does, then loads a new one.
     FormCalc& reopen()
@@ -139,6 +153,26 @@ TEST_F(FormCalcKeep, AnUnreadableKeptTapeIsMovedAsideAndTheTapeStartsEmpty)
     type(QStringLiteral("9 +"));
     ASSERT_TRUE(kept().has_value()) << "kept again from the next change";
     EXPECT_EQ(kept()->state.caption, "9.");
+}
+
+// A second suite holding the state folder holds up no key: the window goes on, and the latest tape
+// is written as soon as the folder is free.
+TEST_F(FormCalcKeep, AHeldStateFolderHoldsUpNoKeyAndTheLatestTapeIsWrittenOnceItIsFree)
+{
+    writeIni("[Options]\nKeepTape=-1\n");
+    const QString folder = m_state.path() + QStringLiteral("/qwerl");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    qwerl::testing::LockHeldElsewhere other(folder.toStdString());
+    open();
+    type(QStringLiteral("1 2 + 3"));
+    QTest::qWait(50);
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(keptPath())))
+        << "nothing is written past the other suite's lock";
+    EXPECT_EQ(display(), QStringLiteral("3."));
+
+    other.release();
+    EXPECT_TRUE(becomesKept("3.")) << "the latest tape, once the folder is free";
+    EXPECT_EQ(kept(), window().engine().snapshot());
 }
 
 } // namespace

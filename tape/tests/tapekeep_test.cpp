@@ -2,6 +2,7 @@
 // not have written is refused and moved aside.
 #include "tape/tapekeep.h"
 
+#include "tape/tests/lockheldelsewhere.h"
 #include "tape/tests/tapeenginetesting.h"
 #include "tape/tests/testfiles.h"
 
@@ -11,11 +12,13 @@
 
 #include <cmath>
 #include <filesystem>
+#include <thread>
 
 namespace {
 
 using namespace tapeenginetest;
 using qwerl::TapeSnapshot;
+using qwerl::testing::LockHeldElsewhere;
 using qwerl::testing::ReadText;
 using qwerl::testing::ScratchDir;
 using qwerl::testing::WriteText;
@@ -107,16 +110,81 @@ protected:
 TEST_F(KeptTapeFile, WrittenUnderTheFolderItMakesAndLoadedBack)
 {
     const TapeSnapshot snapshot = Worked().snapshot();
-    EXPECT_TRUE(qwerl::WriteKeptTape(path(), snapshot, std::chrono::milliseconds(100)).written());
+    qwerl::KeptTapeWriter writer(path());
+    EXPECT_TRUE(writer.write(snapshot)) << "written at once while the folder is free";
     EXPECT_EQ(qwerl::LoadKeptTape(path()), snapshot);
     EXPECT_TRUE(std::filesystem::exists(path())) << "a good file stays where it is";
     // No temporary file is left beside it.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_dir.file("qwerl")),
                             std::filesystem::directory_iterator()),
               1);
-    qwerl::RemoveKeptTape(path());
+    EXPECT_TRUE(writer.remove());
     EXPECT_FALSE(std::filesystem::exists(path()));
     EXPECT_EQ(qwerl::LoadKeptTape(path()), std::nullopt) << "none kept";
+}
+
+// Whether the kept file comes to hold `snapshot` within a few seconds.
+bool BecomesKept(const std::string& path, const TapeSnapshot& snapshot)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (qwerl::ReadKeptTapeText(ReadText(path)) != snapshot) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+// While another process holds the folder, writes return at once and wait; once it is free the
+// latest one is written, under the lock: what the other process wrote meanwhile is replaced only
+// then. A removal waits its turn in the same way.
+TEST_F(KeptTapeFile, AHeldFolderHoldsUpNoWriteAndTheLatestIsWrittenOnceItIsFree)
+{
+    ASSERT_TRUE(std::filesystem::create_directories(m_dir.file("qwerl")));
+    const std::string others = qwerl::KeptTapeText(TapeEngine().snapshot());
+    qwerl::KeptTapeWriter writer(path());
+    TapeEngine engine = Worked();
+    const TapeSnapshot first = engine.snapshot();
+    Press(engine, "=");
+    const TapeSnapshot latest = engine.snapshot();
+    {
+        LockHeldElsewhere other(m_dir.file("qwerl"), [&] { WriteText(path(), others); });
+        EXPECT_FALSE(writer.write(first));
+        EXPECT_FALSE(writer.write(latest));
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EXPECT_EQ(ReadText(path()), others) << "nothing written past the other process's lock";
+    }
+    EXPECT_TRUE(BecomesKept(path(), latest));
+
+    {
+        LockHeldElsewhere other(m_dir.file("qwerl"));
+        EXPECT_FALSE(writer.remove());
+        EXPECT_TRUE(std::filesystem::exists(path()));
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (std::filesystem::exists(path()) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_FALSE(std::filesystem::exists(path())) << "removed once the folder is free";
+}
+
+// A writer that ends while the folder is still held (a hung second suite) writes the latest
+// snapshot anyway after its wait, and a removal waiting is carried out then too.
+TEST_F(KeptTapeFile, WhatStillWaitsIsWrittenWhenTheWriterEnds)
+{
+    ASSERT_TRUE(std::filesystem::create_directories(m_dir.file("qwerl")));
+    const TapeSnapshot snapshot = Worked().snapshot();
+    LockHeldElsewhere other(m_dir.file("qwerl"));
+    {
+        qwerl::KeptTapeWriter ending(path(), std::chrono::milliseconds(100));
+        EXPECT_FALSE(ending.write(TapeEngine().snapshot()));
+        EXPECT_FALSE(ending.write(snapshot));
+    }
+    EXPECT_EQ(qwerl::ReadKeptTapeText(ReadText(path())), snapshot);
+    {
+        qwerl::KeptTapeWriter ending(path(), std::chrono::milliseconds(100));
+        EXPECT_FALSE(ending.remove());
+    }
+    EXPECT_FALSE(std::filesystem::exists(path()));
 }
 
 TEST_F(KeptTapeFile, AnUnreadableFileIsMovedAsideAndSaidSo)
