@@ -426,10 +426,11 @@ ProfileFolderLock::ProfileFolderLock(const std::string& path, std::chrono::milli
     for (;;) {
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
             m_fd = fd;
+            m_busy = false;
             return;
         }
-        const bool busy = errno == EWOULDBLOCK || errno == EINTR;
-        if (!busy || std::chrono::steady_clock::now() >= deadline)
+        m_busy = errno == EWOULDBLOCK || errno == EINTR;
+        if (!m_busy || std::chrono::steady_clock::now() >= deadline)
             break;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }

@@ -127,9 +127,12 @@ public:
     ProfileFolderLock& operator=(const ProfileFolderLock&) = delete;
 
     bool held() const { return m_fd >= 0; }
+    // Not held because another writer holds the folder still (not because it cannot be opened).
+    bool busy() const { return m_busy; }
 
 private:
     int m_fd = -1;
+    bool m_busy = false;
 };
 
 } // namespace qwerl

@@ -30,9 +30,10 @@ bool WhenFreeWriter::write(const std::function<void()>& add)
         return false;
     {
         // The write happens under the lock: another writer meanwhile would otherwise replace the
-        // file with its own copy.
+        // file with its own copy. A folder that cannot be opened is no turn to wait for: the
+        // write goes ahead and says whether it could.
         const ProfileFolderLock lock(m_path, std::chrono::milliseconds(0));
-        if (lock.held()) {
+        if (!lock.busy()) {
             const Job job = m_take();
             return !job || job();
         }
@@ -54,7 +55,7 @@ void WhenFreeWriter::writeWhenFree()
         guard.unlock();
         {
             const ProfileFolderLock lock(m_path, std::chrono::milliseconds(0));
-            if (lock.held() || lastChance) {
+            if (!lock.busy() || lastChance) {
                 // What the caller adds meanwhile waits for the next round instead of for the disk.
                 guard.lock();
                 const Job job = m_take();

@@ -187,6 +187,21 @@ TEST_F(KeptTapeFile, WhatStillWaitsIsWrittenWhenTheWriterEnds)
     EXPECT_FALSE(std::filesystem::exists(path()));
 }
 
+// A state folder that cannot be made is no other writer's turn: nothing waits for it, neither a
+// write nor the writer's end.
+TEST_F(KeptTapeFile, AFolderThatCannotBeMadeIsNotWaitedFor)
+{
+    WriteText(m_dir.file("file"), "not a folder");
+    const auto started = std::chrono::steady_clock::now();
+    {
+        qwerl::KeptTapeWriter writer(m_dir.file("file/qwerl/KEPTTAPE.TXT"),
+                                     std::chrono::minutes(1));
+        EXPECT_FALSE(writer.write(Worked().snapshot())) << "it cannot be written";
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(30))
+        << "the end waited for a lock nobody holds";
+}
+
 TEST_F(KeptTapeFile, AnUnreadableFileIsMovedAsideAndSaidSo)
 {
     const std::string good = qwerl::KeptTapeText(Worked().snapshot());
