@@ -21,7 +21,7 @@ E2E_DIR=$ROOT/e2e
 [ -x "$QWERL" ] || { echo "build the program first: $QWERL is missing" >&2; exit 1; }
 [ -x "$GEOMETRY_DUMP" ] || { echo "build the tests first: $GEOMETRY_DUMP is missing" >&2; exit 1; }
 missing=()
-for tool in Xvfb:xvfb openbox:openbox xdotool:xdotool xclip:xclip xwininfo:x11-utils xprop:x11-utils xwd:x11-apps pdftoppm:poppler-utils; do
+for tool in Xvfb:xvfb openbox:openbox xdotool:xdotool xclip:xclip xwininfo:x11-utils xprop:x11-utils pdftoppm:poppler-utils; do
     command -v "${tool%%:*}" >/dev/null || missing+=("${tool#*:}")
 done
 if [ ${#missing[@]} -gt 0 ]; then
@@ -43,7 +43,11 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$E2E_TMP/display" >"$E2E_TMP/xvfb.log" 2>&1 &
+# The pictures are cut from Xvfb's own framebuffer (-fbdir: the file Xvfb_screen0 is an xwd dump
+# of the screen, kept up to date): `xwd -root` reads modal dialogs under openbox as black where the
+# screen shows them painted. -nocursor keeps the pointer out of that framebuffer.
+mkdir -p "$E2E_TMP/fb"
+Xvfb -displayfd 3 -fbdir "$E2E_TMP/fb" -nocursor -screen 0 1280x1024x24 -nolisten tcp 3>"$E2E_TMP/display" >"$E2E_TMP/xvfb.log" 2>&1 &
 XVFB_PID=$!
 wait_for "Xvfb" 5 test -s "$E2E_TMP/display" || fail "Xvfb did not start: $(cat "$E2E_TMP/xvfb.log")"
 DISPLAY=:$(head -n1 "$E2E_TMP/display")
@@ -63,7 +67,7 @@ shot() {
     sleep 0.5
     local x y w h
     read -r x y w h < <(frame_rect "$2")
-    xwd -silent -root | /usr/bin/python3 "$ROOT/scripts/xwd2png.py" "$OUT/$1$SUFFIX.png" "$x" "$y" "$w" "$h"
+    /usr/bin/python3 "$ROOT/scripts/xwd2png.py" "$OUT/$1$SUFFIX.png" "$x" "$y" "$w" "$h" <"$E2E_TMP/fb/Xvfb_screen0"
     echo "$OUT/$1$SUFFIX.png (${w}x${h} at $x,$y)"
 }
 
@@ -86,6 +90,7 @@ press_keys ctrl+End Up Up Up
 press_keys ctrl+e
 CORRECT=$(window_id "Correct Entry") || fail "no correction dialog"
 wait_for "the correction dialog to be active" 5 is_active "$CORRECT"
+shot correct "$CORRECT"
 press_keys ctrl+a
 type_text "76"
 press_keys Return
