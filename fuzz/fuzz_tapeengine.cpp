@@ -409,6 +409,14 @@ std::string NumberText(FuzzInput& in)
     return text;
 }
 
+bool IsEntryMark(std::string_view mark)
+{
+    for (const std::string_view entry : {" +", " -", " *", " /", " ^", " =", " SQ", " 1/", " %="})
+        if (mark == entry)
+            return true;
+    return false;
+}
+
 // Corrects a random row. A correctable entry corrected to a typed number equals the corrected log
 // typed afresh; corrected to the number typed for it in the first place, nothing changes.
 void Correct(TapeEngine& engine, FuzzInput& in, Log& log)
@@ -421,6 +429,12 @@ void Correct(TapeEngine& engine, FuzzInput& in, Log& log)
         FUZZ_CHECK(!engine.CorrectEntry(row, "1"), "row %d corrected", row);
         return;
     }
+    // A row the engine offers to correct holds a number the user gave: not "Overflow", a total or
+    // paper.
+    const TapeRow& cells = engine.tape().row(row);
+    FUZZ_CHECK(IsEntryMark(cells.markCell) && cells.numberCell != "Overflow",
+               "row %d '%s%s' offered as an entry", row, cells.numberCell.c_str(),
+               cells.markCell.c_str());
     std::string text = NumberText(in);
     bool unchanged = false;
     if (same && log.valid) {

@@ -327,6 +327,23 @@ TEST(TapeEngineRecord, UndoKeepsAHundredStepsAndANewStepDropsTheRedo)
     ExpectSame(refused, typed);
 }
 
+// The corrected number has no root: the tape shows "Overflow" where the entry was, and with no
+// entry left, the record keeps only the keys from the digits typed after it. Undone and redone,
+// the correction leaves the record it made, not the keys from before it.
+TEST(TapeEngineRecord, ARedoneCorrectionKeepsTheRecordItMade)
+{
+    TapeEngine engine;
+    Feed(engine, "4 sqrt 5 6 7");
+    ASSERT_TRUE(engine.CorrectEntry(RowOf(engine, "4."), "-1"));
+    const TapeEngine corrected = engine;
+    ASSERT_TRUE(engine.undo());
+    ASSERT_TRUE(engine.redo());
+    ExpectSame(engine, corrected);
+    for (int row = 0; row < engine.tape().rowCount(); ++row)
+        EXPECT_EQ(engine.canCorrectEntry(row), corrected.canCorrectEntry(row)) << row;
+    EXPECT_FALSE(engine.CorrectEntry(RowOf(engine, "Overflow"), "7"));
+}
+
 TEST(TapeEngineRecord, FormatChangesAreNotUndone)
 {
     TapeEngine engine;
